@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine::core {
+
+class GameObject;
+class Scene;
+class Transform;
+
+/// Base of every behaviour attached to a scene object. The scene calls the hooks:
+/// - Awake once, when the component is added to an active object or its object first becomes
+///   active (so a template copy's components wake while it is being copied);
+/// - Start once, before the component's first frame tick;
+/// - FixedUpdate every physics step, Update every frame, LateUpdate late in every frame, each
+///   only while the object is active and the component enabled;
+/// - OnDestroy when the scene destroys a component that has woken (at the end of the frame);
+/// - the app hooks on pause, focus and quit.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    /// Disabled components get no ticks (and no Start until enabled); they still wake.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled) { _enabled = enabled; }
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    /// Destroy has been asked for this component or its object; it goes at the end of the frame.
+    bool IsDestroyPending() const;
+
+    /// Runs `routine` at once up to its first wait; the scene resumes it after the frame ticks.
+    /// It ends with the component, when the object is deactivated, or on StopAllRoutines.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _destroyPending = false;
+    bool _dying = false;
+};
+
+}  // namespace engine::core

@@ -1,0 +1,126 @@
+#pragma once
+
+// A typed multicast callback. Handlers are identified by (target, operation) so that the same pair
+// can be removed later; a raise calls them in the order they were added and works on the list as
+// it was when the raise began. The list is copy-on-write: a raise only takes a reference to the
+// current list, so raising never allocates and handlers may add or remove freely meanwhile.
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine::core {
+
+template <class... Args>
+class Event {
+public:
+    /// Adds `target->method` at the end of the list.
+    template <class T, class R>
+    void Add(T* target, R (T::*method)(Args...)) {
+        Append(MakeHandler(target, method));
+    }
+    /// Adds a plain function at the end of the list.
+    void Add(void (*function)(Args...)) { Append(MakeHandler(function)); }
+
+    /// Removes the last occurrence of `target->method`; nothing when it is not there.
+    template <class T, class R>
+    void Remove(T* target, R (T::*method)(Args...)) {
+        RemoveLast(MakeHandler(target, method));
+    }
+    void Remove(void (*function)(Args...)) { RemoveLast(MakeHandler(function)); }
+
+    /// Calls every handler of the list as it is now, in order. Handlers whose target object has
+    /// been freed are skipped.
+    void Raise(Args... args) const {
+        if (!_handlers) {
+            return;
+        }
+        std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
+        for (const Handler& h : *snapshot) {
+            if (h.tracked && !h.life.Alive()) {
+                continue;
+            }
+            h.invoke(h, args...);
+        }
+    }
+
+    int Count() const { return _handlers ? static_cast<int>(_handlers->size()) : 0; }
+    bool Empty() const { return Count() == 0; }
+    void Clear() { _handlers.reset(); }
+
+private:
+    // Wide enough for a member pointer of any single-inheritance class.
+    using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    struct Handler {
+        const void* target = nullptr;
+        MethodBytes method{};
+        void (*invoke)(const Handler&, Args...) = nullptr;
+        LifeToken life;
+        bool tracked = false;
+
+        bool SameAs(const Handler& other) const {
+            return target == other.target && invoke == other.invoke && method == other.method;
+        }
+    };
+
+    template <class T, class R>
+    static Handler MakeHandler(T* target, R (T::*method)(Args...)) {
+        using Method = R (T::*)(Args...);
+        static_assert(sizeof(Method) <= sizeof(MethodBytes));
+        Handler h;
+        h.target = target;
+        std::memcpy(h.method.data(), &method, sizeof(Method));
+        h.invoke = [](const Handler& self, Args... args) {
+            Method m;
+            std::memcpy(&m, self.method.data(), sizeof(Method));
+            (static_cast<T*>(const_cast<void*>(self.target))->*m)(args...);
+        };
+        if constexpr (std::is_base_of_v<Object, T>) {
+            h.life = LifeToken(target);
+            h.tracked = true;
+        }
+        return h;
+    }
+
+    static Handler MakeHandler(void (*function)(Args...)) {
+        Handler h;
+        std::memcpy(h.method.data(), &function, sizeof(function));
+        h.invoke = [](const Handler& self, Args... args) {
+            void (*f)(Args...);
+            std::memcpy(&f, self.method.data(), sizeof(f));
+            f(args...);
+        };
+        return h;
+    }
+
+    void Append(Handler h) {
+        auto next = _handlers ? std::make_shared<std::vector<Handler>>(*_handlers)
+                              : std::make_shared<std::vector<Handler>>();
+        next->push_back(std::move(h));
+        _handlers = std::move(next);
+    }
+
+    void RemoveLast(const Handler& h) {
+        if (!_handlers) {
+            return;
+        }
+        for (auto i = _handlers->size(); i-- > 0;) {
+            if ((*_handlers)[i].SameAs(h)) {
+                auto next = std::make_shared<std::vector<Handler>>(*_handlers);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                _handlers = std::move(next);
+                return;
+            }
+        }
+    }
+
+    std::shared_ptr<const std::vector<Handler>> _handlers;
+};
+
+}  // namespace engine::core

@@ -1,0 +1,273 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine::core {
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    _tearingDown = true;
+    for (Component* c : _components) {
+        if (c->_awoken && !c->_dying) {
+            c->_dying = true;
+            c->OnDestroy();
+        }
+    }
+    _routines.clear();
+    _objects.clear();
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    _objects.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject& object = *_objects.back();
+    if (parent) {
+        object.GetTransform().SetParent(parent, false);
+    }
+    return object;
+}
+
+void Scene::Register(Component& component) { _components.push_back(&component); }
+
+void Scene::Wake(Component& component) {
+    component._awoken = true;
+    component.Awake();
+    _pendingStart.push_back(&component);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (_tearingDown || object._destroyPending) {
+        return;
+    }
+    MarkDestroyPending(object);
+    _destroyObjects.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (_tearingDown || component._destroyPending) {
+        return;
+    }
+    component._destroyPending = true;
+    _destroyComponents.push_back(&component);
+}
+
+void Scene::MarkDestroyPending(GameObject& object) {
+    object._destroyPending = true;
+    for (auto& c : object._components) {
+        c->_destroyPending = true;
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        MarkDestroyPending(child->GetGameObject());
+    }
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& object : _objects) {
+        if (object->ActiveInHierarchy() && !object->_destroyPending && object->Name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+    object.GetTransform().Root().GetGameObject()._keepOnLoad = true;
+}
+
+void Scene::DestroyAllButKept() {
+    for (GameObject* root : Roots()) {
+        if (!root->_keepOnLoad) {
+            Destroy(*root);
+        }
+    }
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : _objects) {
+        if (!object->GetTransform().Parent()) {
+            roots.push_back(object.get());
+        }
+    }
+    return roots;
+}
+
+void Scene::RunStarts() {
+    // Indexing: a Start may add components, whose Start then runs in this same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (c->_destroyPending || c->_started) {
+            continue;
+        }
+        if (!c->_enabled || !c->_gameObject->ActiveInHierarchy()) {
+            _stillPending.push_back(c);
+            continue;
+        }
+        c->_started = true;
+        c->Start();
+    }
+    _pendingStart.swap(_stillPending);
+    _stillPending.clear();
+}
+
+template <class Hook>
+void Scene::ForEachTicking(Hook hook) {
+    _snapshot.assign(_components.begin(), _components.end());
+    for (Component* c : _snapshot) {
+        if (Ticks(*c)) {
+            hook(*c);
+        }
+    }
+}
+
+template <class Hook>
+void Scene::ForEachWoken(Hook hook) {
+    _snapshot.assign(_components.begin(), _components.end());
+    for (Component* c : _snapshot) {
+        if (c->_awoken && Live(*c)) {
+            hook(*c);
+        }
+    }
+}
+
+void Scene::RunFixedUpdates() {
+    ForEachTicking([](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdates() {
+    ForEachTicking([](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdates() {
+    ForEachTicking([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachWoken([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+void Scene::SendApplicationFocus(bool focused) {
+    ForEachWoken([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+void Scene::SendApplicationQuit() {
+    ForEachWoken([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+    if (!owner._gameObject->ActiveInHierarchy()) {
+        Log::Error("routine not started: \"" + owner._gameObject->Path() + "\" is inactive");
+        return;
+    }
+    _routines.push_back(RoutineEntry{&owner, std::move(routine)});
+    const std::size_t index = _routines.size() - 1;
+    if (!_routines[index].routine.Begin()) {
+        _routines[index].stopped = true;
+    }
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    for (RoutineEntry& e : _routines) {
+        if (e.owner == &owner) {
+            e.stopped = true;
+        }
+    }
+}
+
+void Scene::StopRoutinesOn(GameObject& object) {
+    for (RoutineEntry& e : _routines) {
+        if (!e.stopped && &e.owner->GetGameObject() == &object) {
+            e.stopped = true;
+        }
+    }
+}
+
+void Scene::RunRoutines() {
+    // Routines started meanwhile run up to their first wait at once and are stepped next frame.
+    const std::size_t count = _routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!_routines[i].stopped && !_routines[i].routine.Step()) {
+            _routines[i].stopped = true;
+        }
+    }
+    std::erase_if(_routines, [](const RoutineEntry& e) { return e.stopped; });
+}
+
+void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    if (root._dying) {
+        return;
+    }
+    root._dying = true;
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) {
+        CollectSubtree(child->GetGameObject(), out);
+    }
+}
+
+void Scene::FlushDestroyed() {
+    // OnDestroy may ask for more destruction; keep going until nothing is left to do.
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        std::vector<GameObject*> roots;
+        roots.swap(_destroyObjects);
+        std::vector<Component*> components;
+        components.swap(_destroyComponents);
+
+        const std::size_t firstDying = _dyingObjects.size();
+        for (GameObject* root : roots) {
+            CollectSubtree(*root, _dyingObjects);
+        }
+        for (std::size_t i = firstDying; i < _dyingObjects.size(); ++i) {
+            GameObject* object = _dyingObjects[i];
+            for (std::size_t k = 0; k < object->_components.size(); ++k) {
+                Component* c = object->_components[k].get();
+                if (c->_dying) {
+                    continue;
+                }
+                c->_dying = true;
+                if (c->_awoken) {
+                    c->OnDestroy();
+                }
+            }
+        }
+        for (Component* c : components) {
+            if (!c->_gameObject->_dying) {
+                c->_dying = true;
+                _dyingComponents.push_back(c);
+                if (c->_awoken) {
+                    c->OnDestroy();
+                }
+            }
+        }
+    }
+    if (!_dyingObjects.empty() || !_dyingComponents.empty()) {
+        FreeDying();
+    }
+}
+
+void Scene::FreeDying() {
+    auto dying = [](const Component* c) { return c->_dying || c->_gameObject->_dying; };
+    for (RoutineEntry& e : _routines) {
+        if (dying(e.owner)) {
+            e.stopped = true;
+        }
+    }
+    std::erase_if(_routines, [](const RoutineEntry& e) { return e.stopped; });
+    std::erase_if(_components, dying);
+    std::erase_if(_pendingStart, dying);
+
+    for (Component* c : _dyingComponents) {
+        auto& list = c->_gameObject->_components;
+        list.erase(std::find_if(list.begin(), list.end(),
+                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }));
+    }
+    _dyingComponents.clear();
+
+    for (GameObject* object : _dyingObjects) {
+        Transform* parent = object->GetTransform().Parent();
+        if (parent && !parent->GetGameObject()._dying) {
+            object->GetTransform().DetachFromParent();
+        }
+    }
+    _dyingObjects.clear();
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_dying; });
+}
+
+}  // namespace engine::core

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine::core {
+
+/// Owns the scene objects and runs their hooks in the frame order (see FrameLoop).
+/// Ticks iterate a copy of the component list, so adding or destroying during a tick is safe;
+/// destruction itself waits for the end of the frame.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Makes an active object under `parent` (null: at the root).
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    /// Asks for the object, its descendants and their components to be destroyed at the end of
+    /// the frame. They stay present until then but get no more ticks.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    /// First component of type T, in creation order, on an object active in the hierarchy.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : _components) {
+            if (auto* t = dynamic_cast<T*>(c); t && Live(*c)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    /// Every such component, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : _components) {
+            if (auto* t = dynamic_cast<T*>(c); t && Live(*c)) {
+                found.push_back(t);
+            }
+        }
+        return found;
+    }
+    /// First object active in the hierarchy with this name, or null.
+    GameObject* Find(std::string_view name) const;
+
+    /// Keeps a root object (and what is under it) when the scene is cleared for a new one.
+    void DontDestroyOnLoad(GameObject& object);
+    /// Destroys, at the end of the frame, every root object not kept across loads.
+    void DestroyAllButKept();
+
+    /// Every object not yet freed, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+    /// Root objects, in creation order.
+    std::vector<GameObject*> Roots() const;
+
+    // Frame stages, called by the frame loop in this order.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunRoutines();
+    void RunLateUpdates();
+    void FlushDestroyed();
+
+    // App hooks, delivered to woken components on active objects.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Component* owner;
+        Routine routine;
+        bool stopped = false;
+    };
+
+    static bool Live(const Component& c) {
+        return !c._destroyPending && c._gameObject->ActiveInHierarchy();
+    }
+    static bool Ticks(const Component& c) { return c._started && c._enabled && Live(c); }
+
+    void Wake(Component& component);
+    void Register(Component& component);
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    void StopRoutinesOn(GameObject& object);
+    void MarkDestroyPending(GameObject& object);
+    void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void FreeDying();
+    template <class Hook>
+    void ForEachTicking(Hook hook);
+    template <class Hook>
+    void ForEachWoken(Hook hook);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<Component*> _snapshot;
+    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _stillPending;
+    std::vector<GameObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+    std::vector<GameObject*> _dyingObjects;
+    std::vector<Component*> _dyingComponents;
+    std::vector<RoutineEntry> _routines;
+    bool _tearingDown = false;
+};
+
+}  // namespace engine::core

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/platform/InputEvent.h"
+
+namespace engine::platform {
+
+/// A scripted run of input events, one per line: "FRAME down X Y", "FRAME move X Y",
+/// "FRAME up X Y" or "FRAME key NAME", with frames that never decrease.
+class InputScript {
+public:
+    /// An empty script: no frame sees any event.
+    InputScript() = default;
+
+    /// Reads a script from `in`; throws InputScriptError naming `sourceName` and the line.
+    static InputScript Parse(std::istream& in, const std::string& sourceName);
+    /// Reads a script file; throws InputScriptError naming the file when it cannot be read or
+    /// parsed.
+    static InputScript Load(const std::filesystem::path& file);
+
+    /// Every event, in script order.
+    const std::vector<InputEvent>& Events() const;
+    /// The events seen by `frame`, in script order; empty when it has none. Does not allocate.
+    std::span<const InputEvent> EventsAt(int frame) const;
+
+    /// One script line for `event`, without a newline; Parse reads it back to the same event.
+    static std::string Format(const InputEvent& event);
+
+private:
+    explicit InputScript(std::vector<InputEvent> events);
+
+    std::vector<InputEvent> _events;
+};
+
+}  // namespace engine::platform

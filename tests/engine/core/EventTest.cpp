@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine::core {
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Listener {
+    std::string name;
+    Event<int>* event = nullptr;
+    Listener* other = nullptr;
+
+    void OnValue(int v) { g_calls.push_back(name + ":" + std::to_string(v)); }
+    void OnOther(int v) { g_calls.push_back(name + "/other:" + std::to_string(v)); }
+    void AddOther(int v) {
+        OnValue(v);
+        event->Add(other, &Listener::OnValue);
+    }
+    void RemoveOther(int v) {
+        OnValue(v);
+        event->Remove(other, &Listener::OnValue);
+    }
+};
+
+void FreeHandler(int v) { g_calls.push_back("free:" + std::to_string(v)); }
+
+class EventTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Event<int> event;
+    Listener a{"a"}, b{"b"};
+};
+
+TEST_F(EventTest, RaisesInOrderOfAdding) {
+    event.Add(&b, &Listener::OnValue);
+    event.Add(FreeHandler);
+    event.Add(&a, &Listener::OnValue);
+    event.Raise(7);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:7", "free:7", "a:7"}));
+}
+
+TEST_F(EventTest, EmptyRaiseDoesNothingAndRemovingAbsentHandlerIsHarmless) {
+    event.Raise(1);
+    event.Remove(&a, &Listener::OnValue);
+    event.Remove(FreeHandler);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST_F(EventTest, RemovalTakesTheLastMatchingOccurrenceOnly) {
+    event.Add(&a, &Listener::OnValue);  // [a, b, a/other, a]
+    event.Add(&b, &Listener::OnValue);
+    event.Add(&a, &Listener::OnOther);
+    event.Add(&a, &Listener::OnValue);
+    event.Remove(&a, &Listener::OnValue);  // same object, same operation: the last one goes
+    event.Raise(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1", "a/other:1"}));
+    g_calls.clear();
+    event.Add(&b, &Listener::OnValue);  // [a, b, a/other, b]
+    event.Remove(&b, &Listener::OnValue);
+    event.Raise(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:2", "b:2", "a/other:2"}));
+}
+
+TEST_F(EventTest, RaiseWorksOnTheListAsItWasWhenItBegan) {
+    a.event = &event;
+    a.other = &b;
+    event.Add(&a, &Listener::AddOther);
+    event.Raise(1);  // b joins during the raise: not called by it
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1"}));
+    g_calls.clear();
+
+    event.Clear();
+    event.Add(&a, &Listener::RemoveOther);
+    event.Add(&b, &Listener::OnValue);
+    event.Raise(2);  // b leaves during the raise: still called by it, not by the next
+    event.Raise(3);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:2", "b:2", "a:3"}));
+}
+
+TEST_F(EventTest, VirtualOperationsReachTheMostDerivedOverride) {
+    struct Base {
+        virtual ~Base() = default;
+        virtual void Hit(int) { g_calls.push_back("base"); }
+    };
+    struct Derived : Base {
+        void Hit(int) override { g_calls.push_back("derived"); }
+    } derived;
+    event.Add(static_cast<Base*>(&derived), &Base::Hit);
+    event.Raise(0);
+    event.Remove(static_cast<Base*>(&derived), &Base::Hit);
+    event.Raise(0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"derived"}));
+}
+
+TEST_F(EventTest, HandlersOfFreedComponentsAreSkipped) {
+    struct Counter : Component {
+        void Count(int) { g_calls.push_back("counted"); }
+    };
+    Scene scene;
+    GameObject& object = scene.CreateGameObject("c");
+    event.Add(&object.AddComponent<Counter>(), &Counter::Count);
+    scene.Destroy(object);
+    event.Raise(1);  // still present until the end of the frame
+    scene.FlushDestroyed();
+    event.Raise(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"counted"}));
+}
+
+}  // namespace
+}  // namespace engine::core
