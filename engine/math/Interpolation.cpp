@@ -24,7 +24,7 @@ float StepToward(float current, float target, float maxDelta) {
     if (std::abs(offset) <= maxDelta) {
         return target;
     }
-    return current + std::copysign(maxDelta, offset);
+    return offset > 0.0f ? current + maxDelta : current - maxDelta;
 }
 
 vec2 StepToward(vec2 current, vec2 target, float maxDelta) {
@@ -40,13 +40,21 @@ float SmoothStep(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return std::lerp(a, b, Clamp01(t)); }
+float Lerp(float a, float b, float t) {
+    return std::lerp(a, b, Clamp01(t));
+}
 
-float LerpUnclamped(float a, float b, float t) { return std::lerp(a, b, t); }
+float LerpUnclamped(float a, float b, float t) {
+    return std::lerp(a, b, t);
+}
 
-vec3 Lerp(vec3 a, vec3 b, float t) { return glm::mix(a, b, Clamp01(t)); }
+vec3 Lerp(vec3 a, vec3 b, float t) {
+    return glm::mix(a, b, Clamp01(t));
+}
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) {
@@ -55,15 +63,17 @@ float InverseLerp(float a, float b, float v) {
     return Clamp01((v - a) / (b - a));
 }
 
-vec3 Reflect(vec3 direction, vec3 normal) { return glm::reflect(direction, normal); }
+vec3 Reflect(vec3 direction, vec3 normal) {
+    return glm::reflect(direction, normal);
+}
 
 float Repeat(float t, float length) {
-    // fmod is exact; only the shift of a negative remainder can round up to length.
+    // fmod is exact; only the shift of a negative remainder can round up to length. -0 becomes 0.
     float r = std::fmod(t, length);
     if (r < 0.0f) {
         r += length;
     }
-    return r >= length ? 0.0f : r;
+    return (r >= length || r == 0.0f) ? 0.0f : r;
 }
 
 float DeltaAngle(float current, float target) {

@@ -12,23 +12,25 @@ const quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 // Above this |dot| two quaternions are treated as the same rotation (about 0.16 degrees apart).
 constexpr float kSameRotationDot = 0.999999f;
 
-// cos(x) below which ToEuler treats x as +-90. Float input leaves about 1e-7 of noise in cos(x);
-// calling it gimbal lock here costs at most about 3e-6 radians of the rebuilt rotation.
+// cos(x) below which ToEuler calls x +-90. Float rotations meant to be there land about 1e-7 off;
+// treating them as gimbal lock costs at most this many radians.
 constexpr double kGimbalCos = 1e-6;
 
 // sin of the angle between forward and up below which LookRotation treats them as parallel.
 constexpr float kParallelSin = 1e-6f;
 
-double ToDegrees(double radians) { return radians * (180.0 / std::numbers::pi); }
+double ToDegrees(double radians) {
+    return radians * (180.0 / std::numbers::pi);
+}
 
-// The float cast can round 359.99999999 up to 360, which must read as 0.
+// The float cast can round 359.99999999 up to 360, which must read as 0; -0 reads as 0 too.
 float Wrap360(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped < 0.0) {
         wrapped += 360.0;
     }
     const float result = static_cast<float>(wrapped);
-    return result >= 360.0f ? 0.0f : result;
+    return (result >= 360.0f || result == 0.0f) ? 0.0f : result;
 }
 
 quat ToFloat(const glm::dquat& q) {
@@ -54,7 +56,9 @@ quat Euler(float x, float y, float z) {
            AngleAxis(z, vec3(0.0f, 0.0f, 1.0f));
 }
 
-quat Euler(vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+quat Euler(vec3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 vec3 ToEuler(quat q) {
     const double w = q.w;
@@ -65,11 +69,12 @@ vec3 ToEuler(quat q) {
     if (norm == 0.0) {
         return vec3(0.0f);
     }
-    // Entries of the rotation matrix R = Ry * Rx * Rz (row, column); s folds in normalisation.
+    // Entries (row, column) of q's matrix R, which Euler builds as Ry * Rx * Rz; s normalises q.
     const double s = 2.0 / norm;
     const double r00 = 1.0 - s * (y * y + z * z);
     const double r02 = s * (x * z + w * y);
     const double r10 = s * (x * y + w * z);
+    const double r11 = 1.0 - s * (x * x + z * z);
     const double r12 = s * (y * z - w * x);
     const double r20 = s * (x * z - w * y);
     const double r22 = 1.0 - s * (x * x + y * y);
@@ -84,16 +89,9 @@ vec3 ToEuler(quat q) {
         angleY = std::atan2(-r20, r00);
     } else {
         angleY = std::atan2(r02, r22);
-        // z from what is left of R after undoing y and x, so that noise in y near gimbal lock is
-        // made up for by z instead of breaking the rebuilt rotation.
-        const double sy = std::sin(angleY);
-        const double cy = std::cos(angleY);
-        const double sx = std::sin(angleX);
-        const double cx = std::cos(angleX);
-        angleZ = std::atan2(cx * r10 + sx * (sy * r00 + cy * r20), cy * r00 - sy * r20);
+        angleZ = std::atan2(r10, r11);
     }
-    return vec3(Wrap360(ToDegrees(angleX)), Wrap360(ToDegrees(angleY)),
-                Wrap360(ToDegrees(angleZ)));
+    return vec3(Wrap360(ToDegrees(angleX)), Wrap360(ToDegrees(angleY)), Wrap360(ToDegrees(angleZ)));
 }
 
 quat LookRotation(vec3 forward, vec3 up) {
@@ -112,7 +110,9 @@ quat LookRotation(vec3 forward, vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(axisX, axisY, axisZ)));
 }
 
-float Dot(quat a, quat b) { return glm::dot(a, b); }
+float Dot(quat a, quat b) {
+    return glm::dot(a, b);
+}
 
 float Angle(quat a, quat b) {
     const float c = std::min(std::abs(Dot(a, b)), 1.0f);
@@ -140,7 +140,9 @@ quat SlerpUnclamped(quat a, quat b, float t) {
     return a * weightA + b * weightB;
 }
 
-quat Slerp(quat a, quat b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f)); }
+quat Slerp(quat a, quat b, float t) {
+    return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
+}
 
 quat Lerp(quat a, quat b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);

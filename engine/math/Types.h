@@ -7,9 +7,9 @@
 /// Angles are degrees unless a name says radians. Build quaternions as glm::quat(w, x, y, z).
 namespace engine::math {
 
+using glm::quat;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using glm::quat;
 
 }  // namespace engine::math

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/platform/Input.h"
+
 namespace engine::platform {
 
 HeadlessInput::HeadlessInput(InputScript script) : _script(std::move(script)) {}
@@ -12,5 +14,7 @@ void HeadlessInput::BeginFrame(int frame, InputState& state) {
         state.Apply(event);
     }
 }
+
+void HeadlessInput::BeginFrame(int frame) { BeginFrame(frame, Input::State()); }
 
 }  // namespace engine::platform

@@ -20,7 +20,7 @@ int Screen::Height() {
 }
 
 void Screen::SetSize(int width, int height) {
-    // A zero or negative size would poison every layout and aspect-ratio division downstream.
+    // A zero or negative size would break every layout and every division by the screen size.
     if (width <= 0 || height <= 0) {
         engine::core::Log::Warning("ignoring screen size " + std::to_string(width) + "x" +
                                    std::to_string(height) + "; keeping " + std::to_string(s_width) +

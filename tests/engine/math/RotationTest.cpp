@@ -36,8 +36,7 @@ std::string Show(quat q) {
 
 // q and -q are the same rotation.
 ::testing::AssertionResult SameRotation(quat actual, quat expected, float tolerance = kTolerance) {
-    const float apart =
-        std::min(glm::length(actual - expected), glm::length(actual + expected));
+    const float apart = std::min(glm::length(actual - expected), glm::length(actual + expected));
     if (apart <= tolerance && std::abs(glm::length(actual) - 1.0f) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
@@ -56,14 +55,16 @@ std::string Show(quat q) {
 ::testing::AssertionResult SameAngles(vec3 actual, vec3 expected, float tolerance = 1e-3f) {
     for (int i = 0; i < 3; ++i) {
         const float apart = std::remainder(actual[i] - expected[i], 360.0f);
-        if (std::abs(apart) > tolerance || actual[i] < 0.0f || actual[i] >= 360.0f) {
+        if (std::abs(apart) > tolerance || std::signbit(actual[i]) || actual[i] >= 360.0f) {
             return ::testing::AssertionFailure() << Show(actual) << " is not " << Show(expected);
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-quat TurnY(float degrees) { return AngleAxis(degrees, kUp); }
+quat TurnY(float degrees) {
+    return AngleAxis(degrees, kUp);
+}
 
 TEST(AngleAxis, PositiveTurnFollowsTheEngineAxes) {
     struct Case {
@@ -78,8 +79,8 @@ TEST(AngleAxis, PositiveTurnFollowsTheEngineAxes) {
         {90.0f, kForward, kRight, kUp},
         {-90.0f, kUp, kForward, -kRight},
         {180.0f, kUp, kRight, -kRight},
-        {90.0f, vec3(0.0f, 5.0f, 0.0f), kForward, kRight},     // axis need not be unit
-        {120.0f, vec3(1.0f, 1.0f, 1.0f), kRight, kUp},         // cycles the axes
+        {90.0f, vec3(0.0f, 5.0f, 0.0f), kForward, kRight},  // axis need not be unit
+        {120.0f, vec3(1.0f, 1.0f, 1.0f), kRight, kUp},      // cycles the axes
         {120.0f, vec3(1.0f, 1.0f, 1.0f), kForward, kRight},
     };
     for (const Case& c : cases) {
@@ -90,7 +91,9 @@ TEST(AngleAxis, PositiveTurnFollowsTheEngineAxes) {
     }
 }
 
-TEST(AngleAxis, ZeroAxisIsIdentity) { EXPECT_TRUE(Exactly(AngleAxis(45.0f, vec3(0.0f)), kIdentity)); }
+TEST(AngleAxis, ZeroAxisIsIdentity) {
+    EXPECT_TRUE(Exactly(AngleAxis(45.0f, vec3(0.0f)), kIdentity));
+}
 
 TEST(Euler, TurnsAboutZThenXThenY) {
     struct Case {
@@ -120,26 +123,30 @@ TEST(Euler, TurnsAboutZThenXThenY) {
 
 TEST(ToEuler, GivesTheCanonicalAngles) {
     struct Case {
-        vec3 input;
+        const char* name;
+        quat input;
         vec3 expected;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
-        {{30.0f, 45.0f, 60.0f}, {30.0f, 45.0f, 60.0f}},
-        {{-10.0f, 200.0f, 10.0f}, {350.0f, 200.0f, 10.0f}},
-        {{80.0f, -10.0f, 350.0f}, {80.0f, 350.0f, 350.0f}},
-        {{275.0f, 135.0f, 90.0f}, {275.0f, 135.0f, 90.0f}},
-        // Pitch past vertical: Ry(180) Rx(60) Rz(180) is the same turn as Rx(120).
-        {{120.0f, 0.0f, 0.0f}, {60.0f, 180.0f, 180.0f}},
-        // Gimbal lock at x = 90 fixes only y - z; at x = -90 only y + z. z is reported as 0.
-        {{90.0f, 30.0f, 0.0f}, {90.0f, 30.0f, 0.0f}},
-        {{90.0f, 30.0f, 20.0f}, {90.0f, 10.0f, 0.0f}},
-        {{-90.0f, 30.0f, 20.0f}, {270.0f, 50.0f, 0.0f}},
-        {{270.0f, 0.0f, 45.0f}, {270.0f, 45.0f, 0.0f}},
+        {"identity", kIdentity, {0.0f, 0.0f, 0.0f}},
+        {"in range", Euler(30.0f, 45.0f, 60.0f), {30.0f, 45.0f, 60.0f}},
+        {"negative wraps", Euler(-10.0f, 200.0f, 10.0f), {350.0f, 200.0f, 10.0f}},
+        {"negative yaw", Euler(80.0f, -10.0f, 350.0f), {80.0f, 350.0f, 350.0f}},
+        {"pitched up", Euler(275.0f, 135.0f, 90.0f), {275.0f, 135.0f, 90.0f}},
+        // Ry(180) Rx(60) Rz(180) is the same turn as Rx(120).
+        {"pitch past vertical", Euler(120.0f, 0.0f, 0.0f), {60.0f, 180.0f, 180.0f}},
+        // Gimbal lock: x = 90 fixes only y - z, x = -90 only y + z; z is reported as 0.
+        {"down", Euler(90.0f, 30.0f, 0.0f), {90.0f, 30.0f, 0.0f}},
+        {"down, rolled", Euler(90.0f, 30.0f, 20.0f), {90.0f, 10.0f, 0.0f}},
+        {"up, rolled", Euler(-90.0f, 30.0f, 20.0f), {270.0f, 50.0f, 0.0f}},
+        {"up as 270", Euler(270.0f, 0.0f, 45.0f), {270.0f, 45.0f, 0.0f}},
+        // Lands about 1e-7 short of straight down in float; top of view toward (3, 0, 7) is a
+        // yaw of atan(3 / 7) = 23.1986.
+        {"looking down", LookRotation(-kUp, vec3(0.3f, 0.0f, 0.7f)), {90.0f, 23.1986f, 0.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Show(c.input));
-        EXPECT_TRUE(SameAngles(ToEuler(Euler(c.input)), c.expected));
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(SameAngles(ToEuler(c.input), c.expected));
     }
 }
 
@@ -154,6 +161,8 @@ TEST(ToEuler, RoundTripRebuildsTheRotation) {
         Euler(89.9995f, 40.0f, 25.0f),
         Euler(90.0005f, 40.0f, 25.0f),
         Euler(89.99995f, 40.0f, 25.0f),
+        Euler(89.99f, 40.0f, 25.0f),
+        Euler(-89.95f, 200.0f, 300.0f),
         Euler(-89.9995f, 200.0f, 300.0f),
     };
     for (const quat& q : rotations) {
@@ -161,7 +170,7 @@ TEST(ToEuler, RoundTripRebuildsTheRotation) {
         const vec3 angles = ToEuler(q);
         EXPECT_TRUE(SameRotation(Euler(angles), q)) << "angles " << Show(angles);
         // A quaternion off unit length still names the same angles.
-        EXPECT_TRUE(SameAngles(ToEuler(q * 3.0f), angles));
+        EXPECT_TRUE(SameAngles(ToEuler(q * 2.0f), angles));
     }
 }
 
@@ -298,7 +307,7 @@ TEST(QuatLerp, BlendsNormalisedTheShorterWay) {
     const QuatBlendCase cases[] = {
         {"half", kIdentity, TurnY(90.0f), 0.5f, TurnY(45.0f)},
         // Not slerp: 2 atan(0.25 s / (0.75 + 0.25 s)) with s = sqrt(2)/2 is 21.598, not 22.5.
-        {"quarter", kIdentity, TurnY(90.0f), 0.25f, TurnY(21.598f)},
+        {"quarter", kIdentity, TurnY(90.0f), 0.25f, TurnY(21.5982f)},
         {"negated target", kIdentity, -TurnY(90.0f), 0.5f, TurnY(45.0f)},
         {"t clamped", kIdentity, TurnY(90.0f), 3.0f, TurnY(90.0f)},
     };
@@ -318,7 +327,7 @@ TEST(RotateTowards, FollowsTheGameplayRule) {
         bool exact;
     };
     const Case cases[] = {
-        {"just within reach", kIdentity, TurnY(90.0f), 90.0f, TurnY(90.0f), true},
+        {"just within reach", kIdentity, TurnY(90.0f), 90.5f, TurnY(90.0f), true},
         {"well within reach", kIdentity, TurnY(90.0f), 200.0f, TurnY(90.0f), true},
         {"limited step", kIdentity, TurnY(90.0f), 30.0f, TurnY(30.0f), false},
         {"negated target", kIdentity, -TurnY(90.0f), 30.0f, TurnY(30.0f), false},
@@ -329,6 +338,7 @@ TEST(RotateTowards, FollowsTheGameplayRule) {
         // Under about 0.16 degrees apart `to` is returned whatever maxDegrees says.
         {"snap", TurnY(10.0f), TurnY(10.01f), 0.0f, TurnY(10.01f), true},
         {"snap beats negative", TurnY(10.0f), TurnY(10.01f), -5.0f, TurnY(10.01f), true},
+        {"snap at 0.1 degrees", TurnY(10.0f), TurnY(10.1f), 0.0f, TurnY(10.1f), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

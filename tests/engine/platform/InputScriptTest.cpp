@@ -1,6 +1,7 @@
 #include "engine/platform/InputScript.h"
 
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ struct BadScript {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const BadScript& bad, std::ostream* out) {
+    *out << bad.name;
+}
 
 class BadInputScriptTest : public ::testing::TestWithParam<BadScript> {};
 

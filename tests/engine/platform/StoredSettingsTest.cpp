@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ struct DamagedCase {
     const char* problem;
 };
 
+void PrintTo(const DamagedCase& damaged, std::ostream* out) {
+    *out << damaged.name;
+}
+
 class DamagedSettingsTest : public StoredSettingsTest,
                             public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -203,6 +208,10 @@ struct FolderCase {
     std::optional<std::string> home;
     fs::path expected;
 };
+
+void PrintTo(const FolderCase& folder, std::ostream* out) {
+    *out << folder.name;
+}
 
 class DefaultDataFolderTest : public ::testing::TestWithParam<FolderCase> {
 protected:

@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+using engine::core::Component;
+using engine::core::Event;
+using engine::core::FrameLoop;
+using engine::core::Object;
+using engine::core::Scene;
+using engine::core::Time;
+
+constexpr int kObjects = 2000;
+constexpr int kWarmUpFrames = 5;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Stands in for a typical game behaviour: reads the clock and moves its object a little.
+class Drifter final : public Component {
+public:
+    explicit Drifter(float speed) : _velocity(0.1f * speed, 0.0f, speed) {}
+
+protected:
+    void Update() override {
+        engine::core::Transform& t = GetTransform();
+        t.SetLocalPosition(t.LocalPosition() + _velocity * Time::DeltaTime());
+    }
+
+private:
+    glm::vec3 _velocity;
+};
+
+void BM_RunFrame(benchmark::State& state) {
+    Scene scene;
+    for (int i = 0; i < kObjects; ++i) {
+        scene.CreateGameObject("Drifter " + std::to_string(i))
+            .AddComponent<Drifter>(1.0f + static_cast<float>(i % 7));
+    }
+    FrameLoop loop(scene);
+    // The first frames run Start and grow the scene's scratch lists; steady frames are the aim.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        loop.RunFrame(kFrameTime);
+    }
+
+    floerunner::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        loop.RunFrame(kFrameTime);
+    }
+    const auto count = static_cast<double>(allocations.Count());
+    benchmark::DoNotOptimize(scene.Objects().back()->GetTransform().LocalPosition());
+
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(count, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Derives from Object so that every raise also checks the handler's life token.
+class Listener final : public Object {
+public:
+    void OnValue(int value) { _sum += value; }
+    long long Sum() const { return _sum; }
+
+private:
+    long long _sum = 0;
+};
+
+void BM_EventRaise(benchmark::State& state) {
+    constexpr int kHandlers = 8;
+    Listener listeners[kHandlers];
+    Event<int> event;
+    for (Listener& l : listeners) {
+        event.Add(&l, &Listener::OnValue);
+    }
+
+    floerunner::testing::AllocationCounter allocations;
+    int value = 0;
+    for (auto _ : state) {
+        event.Raise(++value);
+    }
+    const auto count = static_cast<double>(allocations.Count());
+    benchmark::DoNotOptimize(listeners[kHandlers - 1].Sum());
+
+    state.counters["allocs_per_raise"] =
+        benchmark::Counter(count, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EventRaise)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "engine/assets/ComponentType.h"
+
+namespace engine::assets {
+
+const FieldInfo* ComponentType::FindField(std::string_view name) const {
+    for (const auto& f : _fields) {
+        if (f->Name() == name) {
+            return f.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine::assets

@@ -1,0 +1,148 @@
+#include "engine/assets/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TemplateParser.h"
+#include "engine/core/Log.h"
+
+namespace engine::assets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    fs::path builtIn = "assets";
+    fs::path overlay;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
+    std::set<std::string, std::less<>> loading;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+// Empty when the path is well formed, else what is wrong with it.
+std::string PathFault(std::string_view path) {
+    if (path.empty()) {
+        return "empty resource path";
+    }
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos) {
+        return "resource path \"" + std::string(path) + "\" must be relative and use '/'";
+    }
+    std::string_view rest = path;
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") {
+            return "resource path \"" + std::string(path) + "\" leaves its root or has empty parts";
+        }
+        if (slash == std::string_view::npos) {
+            return {};
+        }
+        rest = rest.substr(slash + 1);
+    }
+}
+
+bool Inside(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path r = fs::weakly_canonical(root, ec);
+    const fs::path f = fs::weakly_canonical(file, ec);
+    if (ec) {
+        return false;
+    }
+    auto [rootEnd, fileIt] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+    return rootEnd == r.end();
+}
+
+}  // namespace
+
+void Resources::SetRoots(fs::path builtIn, fs::path overlay) {
+    TheState().builtIn = std::move(builtIn);
+    TheState().overlay = std::move(overlay);
+    ClearCache();
+}
+
+const fs::path& Resources::BuiltInRoot() { return TheState().builtIn; }
+const fs::path& Resources::OverlayRoot() { return TheState().overlay; }
+
+fs::path Resources::Find(std::string_view path, std::string_view extension, std::string* why) {
+    std::string fault = PathFault(path);
+    if (fault.empty()) {
+        for (const fs::path* root : {&TheState().overlay, &TheState().builtIn}) {
+            if (root->empty()) {
+                continue;
+            }
+            const fs::path file = *root / (std::string(path) + std::string(extension));
+            std::error_code ec;
+            if (!fs::is_regular_file(file, ec)) {
+                continue;
+            }
+            if (!Inside(*root, file)) {
+                fault = "resource \"" + std::string(path) + "\" leads out of its root";
+                break;
+            }
+            return file;
+        }
+        if (fault.empty()) {
+            fault = "no resource \"" + std::string(path) + "\"";
+        }
+    }
+    if (why) {
+        *why = fault;
+    }
+    return {};
+}
+
+const Template& Resources::LoadTemplate(std::string_view path) {
+    State& state = TheState();
+    if (auto it = state.templates.find(path); it != state.templates.end()) {
+        return *it->second;
+    }
+    std::string why;
+    const fs::path file = Find(path, ".json", &why);
+    if (file.empty()) {
+        throw AssetError(std::string(path), "", why);
+    }
+    if (state.loading.count(path)) {
+        throw AssetError(file.string(), "", "template \"" + std::string(path) + "\" contains itself");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        throw AssetError(file.string(), "", "cannot be read");
+    }
+    state.loading.insert(std::string(path));
+    try {
+        TemplateParser parser(ComponentRegistry::Global(), file.string());
+        auto loaded = std::make_unique<Template>(parser.ParseText(text.str(), std::string(path)));
+        state.loading.erase(state.loading.find(path));
+        return *state.templates.emplace(std::string(path), std::move(loaded)).first->second;
+    } catch (...) {
+        state.loading.erase(state.loading.find(path));
+        throw;
+    }
+}
+
+const Template* Resources::Load(std::string_view path) {
+    try {
+        return &LoadTemplate(path);
+    } catch (const AssetError& e) {
+        core::Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+void Resources::ClearCache() { TheState().templates.clear(); }
+
+}  // namespace engine::assets

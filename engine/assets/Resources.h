@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::assets {
+
+class Template;
+
+/// Finds and loads resources by path ("Levels/Level_3") from the asset roots: an overlay root
+/// (mods, tests), searched first, and the built-in root. A resource path is relative, uses '/',
+/// and cannot leave its root ("..", absolute paths and links out of the root are refused).
+class Resources {
+public:
+    /// Sets the roots and forgets every loaded template. An empty overlay means none.
+    static void SetRoots(std::filesystem::path builtIn, std::filesystem::path overlay = {});
+    static const std::filesystem::path& BuiltInRoot();
+    static const std::filesystem::path& OverlayRoot();
+
+    /// The file of a resource, overlay first; empty when there is none, with the reason in `why`.
+    static std::filesystem::path Find(std::string_view path, std::string_view extension,
+                                      std::string* why = nullptr);
+
+    /// The template at `path` (file `path` + ".json"), loaded once and kept. Throws AssetError.
+    static const Template& LoadTemplate(std::string_view path);
+    /// As LoadTemplate, but logs the error and returns null.
+    static const Template* Load(std::string_view path);
+
+    /// Forgets every loaded template (references to them become invalid).
+    static void ClearCache();
+};
+
+}  // namespace engine::assets

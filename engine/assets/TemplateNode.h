@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+namespace engine::assets {
+
+class ComponentType;
+class FieldInfo;
+
+/// One field assignment of a template, kept with where it came from for error messages.
+struct FieldValue {
+    const FieldInfo* field = nullptr;
+    nlohmann::json value;
+    std::string file;
+    std::string pointer;
+    /// Parent hops from the object that holds the component to the object that references in
+    /// this value are relative to (one hop past a scene's root means the whole scene).
+    int contextUp = 0;
+};
+
+/// A component of a template object and the fields it sets, in the order they are applied.
+struct ComponentSpec {
+    const ComponentType* type = nullptr;
+    std::vector<FieldValue> values;
+};
+
+/// One object of a template, with nested template instances already expanded into it.
+struct TemplateNode {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    bool active = true;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    std::vector<ComponentSpec> components;
+    std::vector<TemplateNode> children;
+};
+
+}  // namespace engine::assets

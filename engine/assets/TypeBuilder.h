@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/ComponentType.h"
+#include "engine/assets/FieldCodec.h"
+
+namespace engine::assets {
+
+/// Handed to a component's static Reflect(TypeBuilder<T>&) to declare its fields once:
+///   static void Reflect(assets::TypeBuilder<Iceberg>& type) {
+///       type.Field("_isBig", &Iceberg::_isBig);
+///   }
+/// A field's default is the member's own initialiser.
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : _type(&type) {}
+
+    template <class V>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        _type->AddField(std::make_unique<MemberField<V>>(std::move(name), member));
+        return *this;
+    }
+
+    /// Declares the fields of a base class too (call it first, so they come first).
+    template <class B>
+    TypeBuilder& Base() {
+        TypeBuilder<B> base(*_type);
+        B::Reflect(base);
+        return *this;
+    }
+
+private:
+    template <class V>
+    class MemberField final : public FieldInfo {
+    public:
+        MemberField(std::string name, V C::*member) : FieldInfo(std::move(name)), _member(member) {}
+        void Read(const Json& value, core::Component& component,
+                  ReadContext& context) const override {
+            FieldCodec<V>::Read(value, static_cast<C&>(component).*_member, context);
+        }
+        Json Write(const core::Component& component) const override {
+            return FieldCodec<V>::Write(static_cast<const C&>(component).*_member);
+        }
+
+    private:
+        V C::*_member;
+    };
+
+    ComponentType* _type;
+};
+
+}  // namespace engine::assets
