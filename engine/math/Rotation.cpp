@@ -132,7 +132,7 @@ quat SlerpUnclamped(quat a, quat b, float t) {
         // sin(theta) is too small to divide by; at this angle nlerp is as good.
         return glm::normalize(a * (1.0f - t) + b * t);
     }
-    // Weights in double; at t = 1 they are exactly 0 and 1, so the result is exactly b.
+    // At t = 1 the weights are exactly 0 and 1, so RotateTowards lands on `to` itself.
     const double theta = std::acos(static_cast<double>(d));
     const double sinTheta = std::sin(theta);
     const float weightA = static_cast<float>(std::sin((1.0 - t) * theta) / sinTheta);
@@ -180,6 +180,8 @@ quat FromToRotation(vec3 from, vec3 to) {
     const glm::dvec3 sum = u + v;
     const double sumLength2 = glm::dot(sum, sum);
     if (sumLength2 < 1e-20) {
+        // Opposite: any perpendicular axis does; the one nearest +Y keeps the turn a yaw where it
+        // can, +X when `from` lies along Y.
         glm::dvec3 axis = glm::dvec3(0.0, 1.0, 0.0) - u.y * u;
         if (glm::dot(axis, axis) < 1e-12) {
             axis = glm::dvec3(1.0, 0.0, 0.0);

@@ -3,8 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-/// Engine axes: +X right, +Y up, +Z forward; a positive turn about +Y takes +Z toward +X.
-/// Angles are degrees unless a name says radians. Build quaternions as glm::quat(w, x, y, z).
+/// +X right, +Y up, +Z forward (+Y turns take +Z to +X); degrees; quaternions are quat(w, x, y, z).
 namespace engine::math {
 
 using glm::quat;

@@ -15,11 +15,13 @@ TEST(StepToward, MovesByAtMostMaxDeltaAndLandsExactly) {
         float expected;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 3.0f, 3.0f},     {10.0f, 0.0f, 3.0f, 7.0f},
+        {0.0f, 10.0f, 3.0f, 3.0f},      // up
+        {10.0f, 0.0f, 3.0f, 7.0f},      // down
         {0.0f, 10.0f, 15.0f, 10.0f},    // does not pass the target
         {-4.0f, -10.0f, 6.0f, -10.0f},  // reach equal to the gap
         {1.1f, 3.3f, 5.0f, 3.3f},       // 1.1f + (3.3f - 1.1f) would be 3.2999997f
-        {2.0f, 2.0f, 0.0f, 2.0f},      {0.0f, 10.0f, -2.0f, -2.0f},  // negative reach backs away
+        {2.0f, 2.0f, 0.0f, 2.0f},       // already there
+        {0.0f, 10.0f, -2.0f, -2.0f},    // negative reach backs away
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " to " << c.target << " by " << c.maxDelta);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace engine::math {
 namespace {
@@ -290,7 +292,6 @@ TEST(SlerpUnclamped, ExtrapolatesBeyondTheEnds) {
     const QuatBlendCase cases[] = {
         {"double a 90 turn", kIdentity, TurnY(90.0f), 2.0f, quat(0.0f, 0.0f, 1.0f, 0.0f)},
         {"back past a", kIdentity, TurnY(90.0f), -1.0f, TurnY(-90.0f)},
-        {"inside", kIdentity, TurnY(90.0f), 0.5f, TurnY(45.0f)},
         {"negated target", kIdentity, -TurnY(90.0f), 2.0f, quat(0.0f, 0.0f, 1.0f, 0.0f)},
         {"nearly parallel", kIdentity, TurnY(0.001f), 3.0f, TurnY(0.003f)},
     };

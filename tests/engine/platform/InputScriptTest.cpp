@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/InputScriptError.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::platform {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <unistd.h>
 
@@ -44,6 +44,7 @@ const std::filesystem::path& TempDir::Path() const {
 
 std::filesystem::path TempDir::Write(const std::string& name, std::string_view bytes) const {
     const std::filesystem::path file = _path / name;
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

@@ -19,7 +19,8 @@ public:
 
     /// The folder.
     const std::filesystem::path& Path() const;
-    /// Writes `bytes` to the file `name` inside the folder, replacing it; returns its path.
+    /// Writes `bytes` to the file `name` (may hold folders) inside the folder, replacing it;
+    /// returns its path.
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const;
     /// The whole content of `file`, or "<unreadable>" when it cannot be opened.
     static std::string Read(const std::filesystem::path& file);

@@ -1,0 +1,45 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+namespace floerunner {
+
+ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
+    Options o;
+    CLI::App cli{"FloeRunner: sail the frozen sea, break the ice, bring the penguins home.",
+                 "floerunner"};
+    cli.add_flag("--headless", o.headless, "run without a window or sound device");
+    cli.add_option("--frames", o.frames, "run this many frames, then quit the normal way")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", o.dt, "fixed frame time in seconds for headless runs")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--seed", o.seed, "seed of the random generator, for a repeatable run");
+    cli.add_option("--data-dir", o.dataDir, "folder of the stored settings (default: user data)");
+    cli.add_option("--assets-overlay", o.assetsOverlay,
+                   "folder searched for resources before the built-in assets")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--input", o.input, "play this input script")->check(CLI::ExistingFile);
+    cli.add_option("--dump-state", o.dumpState, "write the scene's state as JSON at exit");
+    auto* trace = cli.add_option("--trace", o.trace, "write the scene's state as JSON lines");
+    cli.add_option("--trace-every", o.traceEvery, "frames between trace lines")
+        ->check(CLI::PositiveNumber)
+        ->needs(trace);
+
+    ParsedCommandLine result;
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(cli.help().c_str(), stdout);
+        return result;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "floerunner: %s\n", e.what());
+        result.exitCode = 2;
+        return result;
+    }
+    result.options = o;
+    return result;
+}
+
+}  // namespace floerunner

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine::assets::testing {
+
+enum class Size : unsigned char { Small, Big };
+
+}  // namespace engine::assets::testing
+
+template <>
+struct engine::assets::EnumNames<engine::assets::testing::Size> {
+    static constexpr std::array<std::string_view, 2> names{"Small", "Big"};
+};
+
+namespace engine::assets::testing {
+
+/// Records, when it wakes, what its fields held, so tests see that fields come before wake.
+class Floe : public core::Component {
+public:
+    static void Reflect(TypeBuilder<Floe>& type) {
+        type.Field("_speed", &Floe::_speed)
+            .Field("_count", &Floe::_count)
+            .Field("_label", &Floe::_label)
+            .Field("_size", &Floe::_size)
+            .Field("_offset", &Floe::_offset)
+            .Field("_turn", &Floe::_turn)
+            .Field("_target", &Floe::_target)
+            .Field("_partner", &Floe::_partner)
+            .Field("_piece", &Floe::_piece)
+            .Field("_steps", &Floe::_steps);
+    }
+
+    float _speed = 1.5f;
+    int _count = 3;
+    std::string _label;
+    Size _size = Size::Small;
+    glm::vec3 _offset{0.0f};
+    glm::quat _turn{1, 0, 0, 0};
+    core::Ref<core::GameObject> _target;
+    core::Ref<Floe> _partner;
+    TemplateRef _piece;
+    std::vector<int> _steps;
+
+    static std::vector<std::string>& Woken() {
+        static std::vector<std::string> woken;
+        return woken;
+    }
+
+protected:
+    void Awake() override {
+        Woken().push_back(GetGameObject().Path() + " speed " + std::to_string(_speed) +
+                          (_target ? " target " + _target->Name() : ""));
+    }
+};
+
+/// A component with no fields, to check component references by type.
+class Marker : public core::Component {};
+
+inline void RegisterTestComponents() {
+    ComponentRegistry::Global().Add<Floe>("Floe");
+    ComponentRegistry::Global().Add<Marker>("Marker");
+}
+
+}  // namespace engine::assets::testing
