@@ -67,16 +67,17 @@ const TemplateNode* FindNode(const TemplateNode* from, const std::vector<Templat
 }
 
 // Follows the path of a JSON text up to where reading stopped, for a syntax error's pointer.
+// After a finished element the fault lies in the next one: the next index of an array, or the
+// object itself (a key is missing or malformed).
 class PointerTracker : public nlohmann::json_sax<nlohmann::json> {
 public:
     std::string Pointer() const {
         std::string p;
         for (const Level& l : _levels) {
             if (l.isArray) {
-                if (l.index >= 0) {
-                    p += "/" + std::to_string(l.index);
-                }
-            } else if (!l.key.empty() || l.hasKey) {
+                const int index = l.index + (l.finished ? 1 : 0);
+                p += "/" + std::to_string(index < 0 ? 0 : index);
+            } else if (l.hasKey && !l.finished) {
                 p += "/" + Escape(l.key);
             }
         }
@@ -89,25 +90,16 @@ public:
     bool number_float(number_float_t, const string_t&) override { return Value(); }
     bool string(string_t&) override { return Value(); }
     bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override {
-        Element();
-        _levels.push_back(Level{});
-        return true;
-    }
+    bool start_object(std::size_t) override { return Open(false); }
     bool key(string_t& k) override {
         _levels.back().key = k;
         _levels.back().hasKey = true;
+        _levels.back().finished = false;
         return true;
     }
-    bool end_object() override { return End(); }
-    bool start_array(std::size_t) override {
-        Element();
-        Level array;
-        array.isArray = true;
-        _levels.push_back(array);
-        return true;
-    }
-    bool end_array() override { return End(); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         return false;
     }
@@ -118,18 +110,34 @@ private:
         int index = -1;
         std::string key;
         bool hasKey = false;
+        bool finished = false;
     };
-    void Element() {
+    void Begin() {
         if (!_levels.empty() && _levels.back().isArray) {
             ++_levels.back().index;
+            _levels.back().finished = false;
+        }
+    }
+    void Finish() {
+        if (!_levels.empty()) {
+            _levels.back().finished = true;
         }
     }
     bool Value() {
-        Element();
+        Begin();
+        Finish();
         return true;
     }
-    bool End() {
+    bool Open(bool isArray) {
+        Begin();
+        Level level;
+        level.isArray = isArray;
+        _levels.push_back(level);
+        return true;
+    }
+    bool Close() {
         _levels.pop_back();
+        Finish();
         return true;
     }
     std::vector<Level> _levels;

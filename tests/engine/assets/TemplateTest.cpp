@@ -180,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateErrorTest,
     ::testing::Values(
         BadTemplate{"SyntaxError", R"({"name": "A", "children": [{"name": "B",}]})", "Broken.json",
-                    "/children/0/name", "syntax error"},
+                    "/children/0", "syntax error"},
+        BadTemplate{"SyntaxErrorInAValue", R"({"children": [{"name": "B"}, {"scale": 1.2.3}]})",
+                    "Broken.json", "/children/1", "syntax error"},
+        BadTemplate{"SyntaxErrorInsideAValue", R"({"children": [{"name": "B"}, {"scale": tru}]})",
+                    "Broken.json", "/children/1/scale", "syntax error"},
         BadTemplate{"UnknownField", R"({"components": [{"type": "Floe", "_speeed": 1}]})",
                     "Broken.json", "/components/0/_speeed", "unknown field \"_speeed\" of Floe"},
         BadTemplate{"UnknownType", R"({"components": [{"type": "Flow"}]})", "Broken.json",

@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "tests/engine/assets/TestComponents.h"
+#include "tests/support/TempDir.h"
+
+namespace floerunner {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+using testing::TempDir;
+
+ParsedCommandLine ParseArgs(std::vector<std::string> args) {
+    args.insert(args.begin(), "floerunner");
+    std::vector<const char*> argv;
+    for (const auto& a : args) {
+        argv.push_back(a.c_str());
+    }
+    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    TempDir dir;
+    const auto script = dir.Write("taps.txt", "10 down 1 2\n");
+    const auto parsed =
+        ParseArgs({"--headless", "--frames", "120", "--dt", "0.02", "--seed", "7", "--data-dir",
+                   dir.Path().string(), "--assets-overlay", dir.Path().string(), "--input",
+                   script.string(), "--dump-state", "out.json", "--trace", "t.jsonl",
+                   "--trace-every", "5"});
+    ASSERT_TRUE(parsed.options);
+    const Options& o = *parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.traceEvery, 5);
+    EXPECT_EQ(o.dumpState, "out.json");
+}
+
+TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--frames", "-1"},
+        {"--frames", "many"},
+        {"--dt", "0"},
+        {"--input", "no-such-script.txt"},
+        {"--assets-overlay", "no-such-folder"},
+        {"--trace-every", "5"},
+    };
+    for (const auto& args : cases) {
+        CaptureStderr();
+        const auto parsed = ParseArgs(args);
+        const std::string err = GetCapturedStderr();
+        EXPECT_FALSE(parsed.options) << args[0];
+        EXPECT_EQ(parsed.exitCode, 2) << args[0];
+        EXPECT_THAT(err, HasSubstr("floerunner: ")) << args[0];
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::assets::testing::RegisterTestComponents();
+        options.headless = true;
+        options.frames = 10;
+        options.dataDir = (dir.Path() / "data").string();
+        options.assetsOverlay = overlay.Path().string();
+    }
+    int Run() {
+        CaptureStderr();
+        const int code = App(options).Run();
+        err = GetCapturedStderr();
+        return code;
+    }
+    TempDir dir;
+    TempDir overlay;
+    Options options;
+    std::string err;
+};
+
+TEST_F(AppTest, RunsTheMainSceneAndDumpsItsState) {
+    overlay.Write("scenes/Main.json", R"({"objects": [
+      {"name": "Floe", "components": [{"type": "Floe", "_size": "Big"}],
+       "children": [{"name": "Child"}]}]})");
+    options.frames = 120;
+    options.dumpState = (dir.Path() / "out.json").string();
+    options.trace = (dir.Path() / "trace.jsonl").string();
+    options.traceEvery = 50;
+    ASSERT_EQ(Run(), 0) << err;
+
+    const auto dump = nlohmann::json::parse(TempDir::Read(options.dumpState));
+    EXPECT_EQ(dump["frame"], 120);
+    EXPECT_NEAR(dump["time"].get<double>(), 2.0, 1e-4);
+    ASSERT_EQ(dump["objects"].size(), 2u);
+    EXPECT_EQ(dump["objects"][0]["components"]["Floe"]["_size"], "Big");
+    EXPECT_EQ(dump["objects"][1]["path"], "Floe/Child");
+
+    std::ifstream trace(options.trace);
+    std::vector<int> frames;
+    for (std::string line; std::getline(trace, line);) {
+        frames.push_back(nlohmann::json::parse(line)["frame"]);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{50, 100}));
+}
+
+TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {
+    struct Case {
+        const char* text;
+        const char* pointer;
+    };
+    for (const Case c : {Case{R"({"objects": [{"name": "A"},, ]})", "/objects/1"},
+                         Case{R"({"objects": [{"components": [{"type": "Floe", "_sped": 1}]}]})",
+                              "/objects/0/components/0/_sped"}}) {
+        overlay.Write("scenes/Main.json", c.text);
+        EXPECT_EQ(Run(), 2);
+        EXPECT_THAT(err, HasSubstr("Main.json: " + std::string(c.pointer) + ": ")) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST_F(AppTest, BadInputScriptExitsWithTwoNamingTheLine) {
+    overlay.Write("scenes/Main.json", R"({"objects": []})");
+    options.input = dir.Write("taps.txt", "10 down 5 5\n12 tap 5 5\n").string();
+    EXPECT_EQ(Run(), 2);
+    EXPECT_THAT(err, HasSubstr("taps.txt:2: "));
+}
+
+}  // namespace
+}  // namespace floerunner
