@@ -32,7 +32,9 @@ namespace {
 
 std::atomic<bool> g_quitRequested{false};
 
-extern "C" void RequestQuit(int) { g_quitRequested = true; }
+extern "C" void RequestQuit(int) {
+    g_quitRequested = true;
+}
 
 // Built-in assets: beside the program when installed, else the source tree it was built from.
 fs::path BuiltInAssets() {
@@ -72,8 +74,9 @@ int App::Run() {
         }
     }
 
-    const fs::path dataDir =
-        _options.dataDir.empty() ? platform::StoredSettings::DefaultDataFolder() : fs::path(_options.dataDir);
+    const fs::path dataDir = _options.dataDir.empty()
+                                 ? platform::StoredSettings::DefaultDataFolder()
+                                 : fs::path(_options.dataDir);
     platform::StoredSettings settings(dataDir / "settings.json");
 
     std::ofstream trace;

@@ -28,7 +28,7 @@ public:
         }
         auto type = std::make_unique<ComponentType>(name, std::type_index(typeid(T)),
                                                     [] { return std::make_unique<T>(); });
-        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
             TypeBuilder<T> builder(*type);
             T::Reflect(builder);
         }

@@ -47,10 +47,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if (!j.is_number_integer()) {
             throw FieldError("expected a whole number");
         }
-        const bool fits = j.is_number_unsigned()
-                              ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
-                              : j.get<std::int64_t>() >= std::int64_t(std::numeric_limits<T>::min()) &&
-                                    j.get<std::int64_t>() <= std::int64_t(std::numeric_limits<T>::max());
+        const bool fits =
+            j.is_number_unsigned()
+                ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
+                : j.get<std::int64_t>() >= std::int64_t(std::numeric_limits<T>::min()) &&
+                      j.get<std::int64_t>() <= std::int64_t(std::numeric_limits<T>::max());
         if (!fits) {
             throw FieldError("number out of range");
         }

@@ -135,9 +135,9 @@ GameObject& Instantiate(core::Scene& scene, const Template& source, Transform* p
 GameObject& Instantiate(core::Scene& scene, const Template& source, const glm::vec3& position,
                         const glm::quat& rotation, Transform* parent) {
     return *Copy(scene, source, parent, [&](GameObject& root) {
-        root.GetTransform().SetPosition(position);
-        root.GetTransform().SetRotation(rotation);
-    }).front();
+                root.GetTransform().SetPosition(position);
+                root.GetTransform().SetRotation(rotation);
+            }).front();
 }
 
 std::vector<GameObject*> InstantiateAll(core::Scene& scene, const Template& source) {

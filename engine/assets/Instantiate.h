@@ -17,9 +17,8 @@ class Template;
 core::GameObject& Instantiate(core::Scene& scene, const Template& source,
                               core::Transform* parent = nullptr);
 /// As above, placed at a world position and rotation.
-core::GameObject& Instantiate(core::Scene& scene, const Template& source,
-                              const glm::vec3& position, const glm::quat& rotation,
-                              core::Transform* parent = nullptr);
+core::GameObject& Instantiate(core::Scene& scene, const Template& source, const glm::vec3& position,
+                              const glm::quat& rotation, core::Transform* parent = nullptr);
 /// Copies every root object of a template (a scene's several, or a template's one), in order.
 std::vector<core::GameObject*> InstantiateAll(core::Scene& scene, const Template& source);
 

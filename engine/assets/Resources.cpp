@@ -72,8 +72,12 @@ void Resources::SetRoots(fs::path builtIn, fs::path overlay) {
     ClearCache();
 }
 
-const fs::path& Resources::BuiltInRoot() { return TheState().builtIn; }
-const fs::path& Resources::OverlayRoot() { return TheState().overlay; }
+const fs::path& Resources::BuiltInRoot() {
+    return TheState().builtIn;
+}
+const fs::path& Resources::OverlayRoot() {
+    return TheState().overlay;
+}
 
 fs::path Resources::Find(std::string_view path, std::string_view extension, std::string* why) {
     std::string fault = PathFault(path);
@@ -114,7 +118,8 @@ const Template& Resources::LoadTemplate(std::string_view path) {
         throw AssetError(std::string(path), "", why);
     }
     if (state.loading.count(path)) {
-        throw AssetError(file.string(), "", "template \"" + std::string(path) + "\" contains itself");
+        throw AssetError(file.string(), "",
+                         "template \"" + std::string(path) + "\" contains itself");
     }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -143,6 +148,8 @@ const Template* Resources::Load(std::string_view path) {
     }
 }
 
-void Resources::ClearCache() { TheState().templates.clear(); }
+void Resources::ClearCache() {
+    TheState().templates.clear();
+}
 
 }  // namespace engine::assets

@@ -12,7 +12,10 @@ namespace engine::assets {
 class Template {
 public:
     Template(std::string path, std::string file, bool isScene, std::vector<TemplateNode> roots)
-        : _path(std::move(path)), _file(std::move(file)), _isScene(isScene), _roots(std::move(roots)) {}
+        : _path(std::move(path)),
+          _file(std::move(file)),
+          _isScene(isScene),
+          _roots(std::move(roots)) {}
 
     /// Resource path, such as "Levels/Level_1".
     const std::string& Path() const { return _path; }

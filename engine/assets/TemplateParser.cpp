@@ -167,10 +167,10 @@ private:
     const std::vector<TemplateNode>* _roots;
 };
 
-const char* const kNodeKeys[] = {"name",       "tag",      "active",   "position", "rotation",
-                                 "scale",      "components", "children", "template", "overrides"};
-const char* const kPatchKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                  "components"};
+const char* const kNodeKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                 "scale", "components", "children", "template", "overrides"};
+const char* const kPatchKeys[] = {"name",     "tag",   "active",    "position",
+                                  "rotation", "scale", "components"};
 
 }  // namespace
 

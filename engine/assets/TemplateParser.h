@@ -27,8 +27,8 @@ private:
     TemplateNode ParseNode(const nlohmann::json& j, const std::string& pointer, int depth);
     void ApplyProperties(TemplateNode& node, const nlohmann::json& j, const std::string& pointer,
                          int depth, bool isInstance);
-    void ApplyComponents(TemplateNode& node, const nlohmann::json& list,
-                         const std::string& pointer, int depth, bool isInstance);
+    void ApplyComponents(TemplateNode& node, const nlohmann::json& list, const std::string& pointer,
+                         int depth, bool isInstance);
     void ApplyOverrides(TemplateNode& node, const nlohmann::json& overrides,
                         const std::string& pointer, int depth);
     void Check(const std::vector<TemplateNode>& roots, bool isScene) const;

@@ -7,17 +7,27 @@ namespace engine::core {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-Scene& Component::GetScene() const { return _gameObject->GetScene(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return _gameObject->GetScene();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject->ActiveInHierarchy();
 }
 
-bool Component::IsDestroyPending() const { return _destroyPending; }
+bool Component::IsDestroyPending() const {
+    return _destroyPending;
+}
 
-void Component::StartRoutine(Routine routine) { GetScene().StartRoutine(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    GetScene().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    GetScene().StopRoutines(*this);
+}
 
 }  // namespace engine::core

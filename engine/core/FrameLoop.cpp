@@ -13,9 +13,13 @@ namespace {
 constexpr double kStepTolerance = 1e-6;
 }  // namespace
 
-FrameLoop::FrameLoop(Scene& scene) : _scene(&scene) { Time::Reset(); }
+FrameLoop::FrameLoop(Scene& scene) : _scene(&scene) {
+    Time::Reset();
+}
 
-void FrameLoop::AddSystem(FrameSystem& system) { _systems.push_back(&system); }
+void FrameLoop::AddSystem(FrameSystem& system) {
+    _systems.push_back(&system);
+}
 
 void FrameLoop::RemoveSystem(FrameSystem& system) {
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());

@@ -37,7 +37,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = _transform.Parent();

@@ -31,9 +31,15 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (Echo()) {
@@ -44,7 +50,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetEchoToStderr(bool echo) { Echo() = echo; }
+void Log::SetEchoToStderr(bool echo) {
+    Echo() = echo;
+}
 
 LogCapture::LogCapture(bool echo) : _previousEcho(Echo()) {
     Echo() = echo;

@@ -15,15 +15,21 @@ std::mt19937& Generator() {
 constexpr std::uint32_t kSteps = 1u << 24;
 }  // namespace
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
-void Random::SeedRandomly() { Generator().seed(std::random_device{}()); }
+void Random::Seed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
+void Random::SeedRandomly() {
+    Generator().seed(std::random_device{}());
+}
 
 float Random::Value() {
     std::uniform_int_distribution<std::uint32_t> d(0, kSteps);
     return static_cast<float>(d(Generator())) / static_cast<float>(kSteps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) {
@@ -41,7 +47,9 @@ glm::vec3 Random::OnUnitSphere() {
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-glm::vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+glm::vec3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 glm::vec2 Random::InsideUnitCircle() {
     const float a = Range(0.0f, 6.2831853f);

@@ -29,7 +29,9 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return object;
 }
 
-void Scene::Register(Component& component) { _components.push_back(&component); }
+void Scene::Register(Component& component) {
+    _components.push_back(&component);
+}
 
 void Scene::Wake(Component& component) {
     component._awoken = true;

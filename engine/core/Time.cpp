@@ -19,12 +19,22 @@ Clock& TheClock() {
 float Time::DeltaTime() {
     return TheClock().inPhysicsStep ? kFixedDeltaTime : TheClock().deltaTime;
 }
-float Time::SinceStart() { return static_cast<float>(TheClock().sinceStart); }
-int Time::FrameCount() { return TheClock().frameCount; }
-int Time::TargetFrameRate() { return TheClock().targetFrameRate; }
-void Time::SetTargetFrameRate(int framesPerSecond) { TheClock().targetFrameRate = framesPerSecond; }
+float Time::SinceStart() {
+    return static_cast<float>(TheClock().sinceStart);
+}
+int Time::FrameCount() {
+    return TheClock().frameCount;
+}
+int Time::TargetFrameRate() {
+    return TheClock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    TheClock().targetFrameRate = framesPerSecond;
+}
 
-void Time::Reset() { TheClock() = Clock{}; }
+void Time::Reset() {
+    TheClock() = Clock{};
+}
 
 void Time::BeginFrame(float deltaTime) {
     Clock& c = TheClock();
@@ -35,6 +45,8 @@ void Time::BeginFrame(float deltaTime) {
     ++c.frameCount;
 }
 
-void Time::SetInPhysicsStep(bool inStep) { TheClock().inPhysicsStep = inStep; }
+void Time::SetInPhysicsStep(bool inStep) {
+    TheClock().inPhysicsStep = inStep;
+}
 
 }  // namespace engine::core

@@ -100,9 +100,13 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-void Transform::SetLocalRotation(const glm::quat& r) { _localRotation = glm::normalize(r); }
+void Transform::SetLocalRotation(const glm::quat& r) {
+    _localRotation = glm::normalize(r);
+}
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::ToEuler(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return math::ToEuler(_localRotation);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = math::Euler(degrees);
 }
@@ -131,8 +135,12 @@ void Transform::SetRotation(const glm::quat& world) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::EulerAngles() const { return math::ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(math::Euler(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return math::ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     if (!_parent) {
@@ -142,9 +150,15 @@ glm::vec3 Transform::LossyScale() const {
     return {m[0][0], m[1][1], m[2][2]};
 }
 
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
@@ -152,7 +166,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * m : m;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));

@@ -15,6 +15,8 @@ void HeadlessInput::BeginFrame(int frame, InputState& state) {
     }
 }
 
-void HeadlessInput::BeginFrame(int frame) { BeginFrame(frame, Input::State()); }
+void HeadlessInput::BeginFrame(int frame) {
+    BeginFrame(frame, Input::State());
+}
 
 }  // namespace engine::platform

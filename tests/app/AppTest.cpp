@@ -14,9 +14,9 @@ namespace floerunner {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::TempDir;
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
-using testing::TempDir;
 
 ParsedCommandLine ParseArgs(std::vector<std::string> args) {
     args.insert(args.begin(), "floerunner");
@@ -30,11 +30,10 @@ ParsedCommandLine ParseArgs(std::vector<std::string> args) {
 TEST(CommandLineTest, ReadsEveryOption) {
     TempDir dir;
     const auto script = dir.Write("taps.txt", "10 down 1 2\n");
-    const auto parsed =
-        ParseArgs({"--headless", "--frames", "120", "--dt", "0.02", "--seed", "7", "--data-dir",
-                   dir.Path().string(), "--assets-overlay", dir.Path().string(), "--input",
-                   script.string(), "--dump-state", "out.json", "--trace", "t.jsonl",
-                   "--trace-every", "5"});
+    const auto parsed = ParseArgs({"--headless", "--frames", "120", "--dt", "0.02", "--seed", "7",
+                                   "--data-dir", dir.Path().string(), "--assets-overlay",
+                                   dir.Path().string(), "--input", script.string(), "--dump-state",
+                                   "out.json", "--trace", "t.jsonl", "--trace-every", "5"});
     ASSERT_TRUE(parsed.options);
     const Options& o = *parsed.options;
     EXPECT_TRUE(o.headless);

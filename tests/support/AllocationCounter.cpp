@@ -24,8 +24,12 @@ void* CountedAlloc(std::size_t size, std::size_t alignment) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedAlloc(size, alignof(std::max_align_t)); }
-void* operator new[](std::size_t size) { return CountedAlloc(size, alignof(std::max_align_t)); }
+void* operator new(std::size_t size) {
+    return CountedAlloc(size, alignof(std::max_align_t));
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size, alignof(std::max_align_t));
+}
 void* operator new(std::size_t size, std::align_val_t al) {
     return CountedAlloc(size, static_cast<std::size_t>(al));
 }
@@ -46,22 +50,42 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace floerunner::testing {
 
 AllocationCounter::AllocationCounter() : _startCount(t_count), _startBytes(t_bytes) {}
 AllocationCounter::~AllocationCounter() = default;
 
-std::size_t AllocationCounter::Count() const { return t_count - _startCount; }
-std::size_t AllocationCounter::Bytes() const { return t_bytes - _startBytes; }
+std::size_t AllocationCounter::Count() const {
+    return t_count - _startCount;
+}
+std::size_t AllocationCounter::Bytes() const {
+    return t_bytes - _startBytes;
+}
 
 void AllocationCounter::Reset() {
     _startCount = t_count;

@@ -17,10 +17,10 @@ namespace {
 using core::GameObject;
 using core::Transform;
 using floerunner::testing::TempDir;
-using testing::Floe;
-using testing::Marker;
 using ::testing::ElementsAre;
+using testing::Floe;
 using ::testing::HasSubstr;
+using testing::Marker;
 
 class TemplateTest : public ::testing::Test {
 protected:
@@ -63,7 +63,8 @@ TEST_F(TemplateTest, CopySetsFieldsAndReferencesThenWakesParentsFirst) {
     EXPECT_EQ(floe._label, "hull");
     EXPECT_EQ(floe._size, testing::Size::Big);
     EXPECT_EQ(floe._steps, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(floe._partner.Get(), ship.GetTransform().Find("Model")->GetGameObject().GetComponent<Floe>());
+    EXPECT_EQ(floe._partner.Get(),
+              ship.GetTransform().Find("Model")->GetGameObject().GetComponent<Floe>());
     EXPECT_NEAR((floe._turn * glm::vec3(1, 0, 0)).y, 1.0f, 1e-5f);
 
     // A second copy is separate, and its references point into itself.
@@ -155,8 +156,7 @@ struct BadTemplate {
     const char* reason;
 };
 
-class TemplateErrorTest : public TemplateTest,
-                          public ::testing::WithParamInterface<BadTemplate> {};
+class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterface<BadTemplate> {};
 
 TEST_P(TemplateErrorTest, NamesTheFileThePointerAndTheReason) {
     builtIn.Write("Prefabs/Good.json", R"({"name": "Good"})");

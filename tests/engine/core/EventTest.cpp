@@ -29,7 +29,9 @@ struct Listener {
     }
 };
 
-void FreeHandler(int v) { g_calls.push_back("free:" + std::to_string(v)); }
+void FreeHandler(int v) {
+    g_calls.push_back("free:" + std::to_string(v));
+}
 
 class EventTest : public ::testing::Test {
 protected:

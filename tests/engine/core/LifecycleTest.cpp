@@ -10,8 +10,8 @@
 namespace engine::core {
 namespace {
 
-using testing::Probe;
 using ::testing::ElementsAre;
+using testing::Probe;
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -51,8 +51,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivatedAndIsSkippedMeanwhile)
     parent.SetActive(true);
     EXPECT_THAT(Take(), ElementsAre("child.Awake"));
     Frame();
-    EXPECT_THAT(Take(),
-                ElementsAre("child.Start", "child.FixedUpdate", "child.Update", "child.LateUpdate"));
+    EXPECT_THAT(Take(), ElementsAre("child.Start", "child.FixedUpdate", "child.Update",
+                                    "child.LateUpdate"));
 
     parent.SetActive(false);
     parent.SetActive(true);  // a second activation does not wake again
@@ -132,9 +132,8 @@ TEST_F(LifecycleTest, SystemsAreCalledAtTheirStagesOfTheFrame) {
     a.onLateUpdate = [&] { scene.Destroy(a.GetGameObject()); };
     Take();
     Frame();
-    EXPECT_THAT(Take(),
-                ElementsAre("input 0", "a.Start", "a.FixedUpdate", "world", "a.Update",
-                            "a.LateUpdate", "tweens", "render", "a.OnDestroy"));
+    EXPECT_THAT(Take(), ElementsAre("input 0", "a.Start", "a.FixedUpdate", "world", "a.Update",
+                                    "a.LateUpdate", "tweens", "render", "a.OnDestroy"));
     loop.RemoveSystem(recorder);
 }
 
