@@ -66,8 +66,8 @@ public:
         t.SetLocalPosition(node.position);
         t.SetLocalRotation(node.rotation);
         t.SetLocalScale(node.scale);
-        for (const ComponentSpec& spec : node.components) {
-            object.AddComponent(spec.type->Create());
+        for (const ComponentSpec& declared : node.components) {
+            object.AddComponent(declared.type->Create());
         }
         for (const TemplateNode& child : node.children) {
             Build(child, &t, false);

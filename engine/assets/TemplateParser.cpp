@@ -158,8 +158,9 @@ public:
         if (!isA) {
             return true;
         }
-        return std::any_of(node->components.begin(), node->components.end(),
-                           [isA](const ComponentSpec& spec) { return isA(*spec.type->Create()); });
+        return std::any_of(
+            node->components.begin(), node->components.end(),
+            [isA](const ComponentSpec& declared) { return isA(*declared.type->Create()); });
     }
 
 private:
@@ -318,15 +319,15 @@ void TemplateParser::ApplyComponents(TemplateNode& node, const nlohmann::json& l
         }
         // On a template instance an entry of a type the object has already sets that
         // component's fields; otherwise it adds a component.
-        ComponentSpec* spec = nullptr;
+        ComponentSpec* declared = nullptr;
         if (isInstance) {
             auto it = std::find_if(node.components.begin(), node.components.end(),
                                    [type](const ComponentSpec& s) { return s.type == type; });
-            spec = it == node.components.end() ? nullptr : &*it;
+            declared = it == node.components.end() ? nullptr : &*it;
         }
-        if (!spec) {
+        if (!declared) {
             node.components.push_back(ComponentSpec{type, {}});
-            spec = &node.components.back();
+            declared = &node.components.back();
         }
         for (const auto& [key, value] : entry.items()) {
             if (key == "type") {
@@ -336,7 +337,7 @@ void TemplateParser::ApplyComponents(TemplateNode& node, const nlohmann::json& l
             if (!field) {
                 Fail(Key(at, key), "unknown field \"" + key + "\" of " + typeName);
             }
-            spec->values.push_back(FieldValue{field, value, _file, Key(at, key), depth});
+            declared->values.push_back(FieldValue{field, value, _file, Key(at, key), depth});
         }
     }
 }
@@ -380,9 +381,9 @@ void TemplateParser::Check(const std::vector<TemplateNode>& roots, bool isScene)
     std::vector<const TemplateNode*> chain;
     std::function<void(const TemplateNode&)> visit = [&](const TemplateNode& node) {
         chain.push_back(&node);
-        for (const ComponentSpec& spec : node.components) {
-            auto scratch = spec.type->Create();
-            for (const FieldValue& v : spec.values) {
+        for (const ComponentSpec& declared : node.components) {
+            auto scratch = declared.type->Create();
+            for (const FieldValue& v : declared.values) {
                 const int up = v.contextUp;
                 const bool wholeScene = up >= static_cast<int>(chain.size());
                 const TemplateNode* root = wholeScene ? nullptr : chain[chain.size() - 1 - up];
