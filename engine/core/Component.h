@@ -3,6 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+namespace engine::physics {
+class Collider;
+class PhysicsWorld;
+}  // namespace engine::physics
+
 namespace engine::core {
 
 class GameObject;
@@ -49,10 +54,18 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    /// A trigger contact with `other` began in this physics step (delivered by the physics world
+    /// to every component of both objects).
+    virtual void OnTriggerEnter(physics::Collider& /*other*/) {}
+    /// A trigger contact with `other` goes on in this physics step.
+    virtual void OnTriggerStay(physics::Collider& /*other*/) {}
+    /// A trigger contact with `other` ended (or one side was disabled, deactivated or destroyed).
+    virtual void OnTriggerExit(physics::Collider& /*other*/) {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class physics::PhysicsWorld;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

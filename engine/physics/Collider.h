@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/physics/Aabb.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace engine::physics {
+
+class PhysicsWorld;
+
+/// Base of the shapes that take part in physics contacts. A collider joins the world returned by
+/// PhysicsWorld::Current() when it wakes (none: it never takes part). It is in the world's
+/// collision detection while it is enabled and its object is active in the hierarchy and not
+/// marked for destruction; a trigger collider reports its contacts through the trigger hooks of
+/// the components of both objects. Shape and placement changes take effect from the next step.
+class Collider : public core::Component {
+public:
+    /// A collider that is not a trigger, centred on its object.
+    Collider();
+    ~Collider() override;
+
+    /// A trigger reports its contacts through OnTriggerEnter / Stay / Exit.
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    /// Centre of the shape in the object's own axes.
+    glm::vec3 Center() const { return _center; }
+    void SetCenter(const glm::vec3& center) { _center = center; }
+
+    /// The world-space box around the shape as the object is placed now.
+    Aabb Bounds() const { return ComputeBounds(); }
+    /// The point of the world bounds nearest to `point`.
+    glm::vec3 ClosestPointOnBounds(const glm::vec3& point) const;
+
+    /// Declares `isTrigger` and `center` for templates.
+    static void Reflect(assets::TypeBuilder<Collider>& type);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// The world-space box around the shape.
+    virtual Aabb ComputeBounds() const = 0;
+    /// Brings the Bullet shape to the collider's size with the object's world scale applied.
+    virtual btCollisionShape& SyncShape(const glm::vec3& lossyScale) = 0;
+    /// World position of the shape's centre.
+    glm::vec3 WorldCenter() const;
+
+private:
+    friend class PhysicsWorld;
+
+    bool _isTrigger = false;
+    glm::vec3 _center{0.0f};
+
+    std::uint64_t _serial;
+    PhysicsWorld* _world = nullptr;
+    std::unique_ptr<btCollisionObject> _object;
+    bool _inWorld = false;
+};
+
+}  // namespace engine::physics

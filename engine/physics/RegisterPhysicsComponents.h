@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine::physics {
+
+/// Registers BoxCollider and SphereCollider (under those names) in the global component
+/// registry, so templates can make them. Calling it again changes nothing.
+void RegisterPhysicsComponents();
+
+}  // namespace engine::physics
