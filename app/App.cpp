@@ -17,6 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessInput.h"
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/StoredSettings.h"
@@ -57,6 +59,7 @@ int App::Fail(const std::string& message) const {
 
 int App::Run() {
     using namespace engine;
+    physics::RegisterPhysicsComponents();
     Resources::SetRoots(BuiltInAssets(), _options.assetsOverlay);
 
     if (_options.seed) {
@@ -98,10 +101,14 @@ int App::Run() {
         core::Log::Warning("there is no window yet: running headless");
     }
 
+    // Declared before the scene: colliders leave the world when the scene frees them.
+    physics::PhysicsWorld physicsWorld;
+    physics::PhysicsWorld::SetCurrent(&physicsWorld);
     core::Scene scene;
     core::FrameLoop loop(scene);
     platform::HeadlessInput input(std::move(script));
     loop.AddSystem(input);
+    loop.AddSystem(physicsWorld);
     assets::InstantiateAll(scene, *mainScene);
 
     std::signal(SIGINT, RequestQuit);

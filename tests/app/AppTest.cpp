@@ -89,7 +89,8 @@ protected:
 TEST_F(AppTest, RunsTheMainSceneAndDumpsItsState) {
     overlay.Write("scenes/Main.json", R"({"objects": [
       {"name": "Floe", "components": [{"type": "Floe", "_size": "Big"}],
-       "children": [{"name": "Child"}]}]})");
+       "children": [{"name": "Child", "components": [
+         {"type": "BoxCollider", "isTrigger": true, "size": [1, 2, 3]}]}]}]})");
     options.frames = 120;
     options.dumpState = (dir.Path() / "out.json").string();
     options.trace = (dir.Path() / "trace.jsonl").string();
@@ -102,6 +103,9 @@ TEST_F(AppTest, RunsTheMainSceneAndDumpsItsState) {
     ASSERT_EQ(dump["objects"].size(), 2u);
     EXPECT_EQ(dump["objects"][0]["components"]["Floe"]["_size"], "Big");
     EXPECT_EQ(dump["objects"][1]["path"], "Floe/Child");
+    const auto& box = dump["objects"][1]["components"]["BoxCollider"];
+    EXPECT_EQ(box["isTrigger"], true);
+    EXPECT_EQ(box["size"], nlohmann::json::array({1.0, 2.0, 3.0}));
 
     std::ifstream trace(options.trace);
     std::vector<int> frames;
