@@ -153,12 +153,8 @@ quat Lerp(quat a, quat b, float t) {
 }
 
 quat RotateTowards(quat from, quat to, float maxDegrees) {
-    // Gameplay code depends on this exact rule, snap included; keep it as it is.
-    const float c = std::min(std::abs(Dot(from, to)), 1.0f);
-    if (c > kSameRotationDot) {
-        return to;
-    }
-    const float angle = std::acos(c) * 2.0f * kRad2Deg;
+    // Gameplay code depends on this exact rule, the snap of Angle included; keep it as it is.
+    const float angle = Angle(from, to);
     if (angle == 0.0f) {
         return to;
     }
