@@ -30,6 +30,7 @@ glm::vec3 Collider::ClosestPointOnBounds(const glm::vec3& point) const {
 void Collider::Reflect(assets::TypeBuilder<Collider>& type) {
     type.Field("isTrigger", &Collider::_isTrigger);
     type.Field("center", &Collider::_center);
+    type.Field("layer", &Collider::_layer);
 }
 
 void Collider::Awake() {

@@ -15,12 +15,15 @@ class btCollisionShape;
 namespace engine::physics {
 
 class PhysicsWorld;
+class Rigidbody;
 
 /// Base of the shapes that take part in physics contacts. A collider joins the world returned by
 /// PhysicsWorld::Current() when it wakes (none: it never takes part). It is in the world's
 /// collision detection while it is enabled and its object is active in the hierarchy and not
 /// marked for destruction; a trigger collider reports its contacts through the trigger hooks of
-/// the components of both objects. Shape and placement changes take effect from the next step.
+/// the components of both objects. A non-trigger collider on an object with a Rigidbody is part of
+/// the body's shape; any other collider is placed where its transform says, and is not moved by
+/// physics. Shape and placement changes take effect from the next step.
 class Collider : public core::Component {
 public:
     /// A collider that is not a trigger, centred on its object.
@@ -33,13 +36,17 @@ public:
     /// Centre of the shape in the object's own axes.
     glm::vec3 Center() const { return _center; }
     void SetCenter(const glm::vec3& center) { _center = center; }
+    /// Collision layer, 0..31 (others count as the nearest); which layers meet is set by
+    /// PhysicsWorld::SetLayersCollide.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
 
     /// The world-space box around the shape as the object is placed now.
     Aabb Bounds() const { return ComputeBounds(); }
     /// The point of the world bounds nearest to `point`.
     glm::vec3 ClosestPointOnBounds(const glm::vec3& point) const;
 
-    /// Declares `isTrigger` and `center` for templates.
+    /// Declares `isTrigger`, `center` and `layer` for templates.
     static void Reflect(assets::TypeBuilder<Collider>& type);
 
 protected:
@@ -58,11 +65,14 @@ private:
 
     bool _isTrigger = false;
     glm::vec3 _center{0.0f};
+    int _layer = 0;
 
     std::uint64_t _serial;
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btCollisionObject> _object;
     bool _inWorld = false;
+    // The body whose shape this collider is part of in the current step, or null.
+    Rigidbody* _partOf = nullptr;
 };
 
 }  // namespace engine::physics

@@ -3,26 +3,45 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine::physics {
 
 namespace {
 
 PhysicsWorld* current = nullptr;
+// Marks the Bullet object of a Rigidbody (its user pointer is the Rigidbody, not a Collider).
+constexpr int kBodyIndex = 1;
+constexpr float kLightest = 1e-3f;
+const btVector3 kGravity(0.0f, -9.81f, 0.0f);
 
 bool Before(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
     return a1 < a2 || (a1 == a2 && b1 < b2);
 }
 
-bool Wanted(const Collider& collider) {
-    const core::GameObject& object = collider.GetGameObject();
-    return collider.Enabled() && !collider.IsDestroyPending() && object.ActiveInHierarchy() &&
+bool Wanted(const core::Component& component) {
+    const core::GameObject& object = component.GetGameObject();
+    return component.Enabled() && !component.IsDestroyPending() && object.ActiveInHierarchy() &&
            !object.IsDestroyPending();
+}
+
+btVector3 ToBullet(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+
+// Re-adds `object` when its filter differs from the wanted one (Bullet keeps old pairs otherwise).
+bool FilterDiffers(const btCollisionObject& object, int group, int mask) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    return proxy->m_collisionFilterGroup != group || proxy->m_collisionFilterMask != mask;
 }
 
 }  // namespace
@@ -31,13 +50,22 @@ PhysicsWorld::PhysicsWorld()
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
-      _world(std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(),
-                                                _configuration.get())) {}
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _configuration.get())) {
+    _world->setGravity(kGravity);
+    _layerMasks.fill(~std::uint32_t{0});
+}
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Rigidbody* body : _bodies) {
+        RemoveFromBullet(*body);
+        body->_world = nullptr;
+    }
     for (Collider* collider : _colliders) {
         RemoveFromBullet(*collider);
         collider->_world = nullptr;
+        collider->_partOf = nullptr;
     }
     if (current == this) {
         current = nullptr;
@@ -52,6 +80,33 @@ void PhysicsWorld::SetCurrent(PhysicsWorld* world) {
     current = world;
 }
 
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        return;
+    }
+    const auto set = [collide](std::uint32_t& row, int layer) {
+        const std::uint32_t bit = std::uint32_t{1} << layer;
+        row = collide ? row | bit : row & ~bit;
+    };
+    set(_layerMasks[static_cast<std::size_t>(a)], b);
+    set(_layerMasks[static_cast<std::size_t>(b)], a);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        return false;
+    }
+    return (_layerMasks[static_cast<std::size_t>(a)] >> b & 1u) != 0;
+}
+
+float PhysicsWorld::UsableMass(float mass) {
+    return std::max(mass, kLightest);
+}
+
+int PhysicsWorld::ClampLayer(int layer) {
+    return std::clamp(layer, 0, kLayerCount - 1);
+}
+
 void PhysicsWorld::Register(Collider& collider) {
     collider._world = this;
     _colliders.push_back(&collider);
@@ -59,6 +114,16 @@ void PhysicsWorld::Register(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
     RemoveFromBullet(collider);
+    if (Rigidbody* body = collider._partOf) {
+        // The body's shape holds this collider's: take it out until the next step rebuilds it.
+        RemoveFromBullet(*body);
+        while (body->_compound->getNumChildShapes() > 0) {
+            body->_compound->removeChildShapeByIndex(body->_compound->getNumChildShapes() - 1);
+        }
+        body->_body->setCollisionShape(body->_ball.get());
+        std::erase(body->_parts, &collider);
+        collider._partOf = nullptr;
+    }
     collider._world = nullptr;
     std::erase(_colliders, &collider);
     // Take the collider's pairs out first: an exit hook may destroy more colliders.
@@ -77,6 +142,25 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
     }
 }
 
+void PhysicsWorld::Register(Rigidbody& body) {
+    body._world = this;
+    body._body->setUserPointer(&body);
+    body._body->setUserIndex(kBodyIndex);
+    // Gravity is set per body, so that useGravity can turn it off.
+    body._body->setFlags(body._body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    _bodies.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    RemoveFromBullet(body);
+    for (Collider* part : body._parts) {
+        part->_partOf = nullptr;
+    }
+    body._parts.clear();
+    body._world = nullptr;
+    std::erase(_bodies, &body);
+}
+
 void PhysicsWorld::RemoveFromBullet(Collider& collider) {
     if (collider._inWorld) {
         _world->removeCollisionObject(collider._object.get());
@@ -84,13 +168,30 @@ void PhysicsWorld::RemoveFromBullet(Collider& collider) {
     }
 }
 
+void PhysicsWorld::RemoveFromBullet(Rigidbody& body) {
+    if (body._inWorld) {
+        _world->removeRigidBody(body._body.get());
+        body._inWorld = false;
+    }
+}
+
 void PhysicsWorld::SyncCollider(Collider& collider) {
     const core::Transform& transform = collider.GetTransform();
     btCollisionShape& shape = collider.SyncShape(transform.LossyScale());
     btCollisionObject& object = *collider._object;
+    const int layer = ClampLayer(collider._layer);
+    const int group = static_cast<int>(std::uint32_t{1} << layer);
+    const int mask = static_cast<int>(_layerMasks[static_cast<std::size_t>(layer)]);
+    if (collider._inWorld && FilterDiffers(object, group, mask)) {
+        RemoveFromBullet(collider);
+    }
     if (object.getCollisionShape() != &shape) {
         object.setCollisionShape(&shape);
     }
+    // Triggers only report contacts; they never push.
+    const int flags = object.getCollisionFlags();
+    const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(collider._isTrigger ? flags | noResponse : flags & ~noResponse);
     const glm::vec3 center = collider.WorldCenter();
     const glm::quat rotation = transform.Rotation();
     object.setWorldTransform(
@@ -98,10 +199,158 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
                     btVector3(center.x, center.y, center.z)));
     if (!collider._inWorld) {
         // Explicit groups: Bullet's defaults would drop pairs of static objects with others.
-        _world->addCollisionObject(&object, btBroadphaseProxy::AllFilter,
-                                   btBroadphaseProxy::AllFilter);
+        _world->addCollisionObject(&object, group, mask);
         collider._inWorld = true;
     }
+}
+
+void PhysicsWorld::CollectParts(Rigidbody& body) {
+    body._parts.clear();
+    const auto& components = body.GetGameObject().Components();
+    for (const auto& component : components) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider && collider->_world == this && !collider->_isTrigger && !collider->_partOf &&
+            Wanted(*collider)) {
+            collider->_partOf = &body;
+            body._parts.push_back(collider);
+        }
+    }
+}
+
+btCollisionShape& PhysicsWorld::SyncBodyShape(Rigidbody& body, const glm::vec3& scale) {
+    const std::vector<Collider*>& parts = body._parts;
+    glm::vec3 sum(0.0f);
+    for (const Collider* part : parts) {
+        sum += part->_center;
+    }
+    body._autoCenterOfMass = parts.empty() ? sum : sum / static_cast<float>(parts.size());
+    const glm::vec3 center = body.CenterOfMass();
+    body._centerOffset = center * scale;
+    if (parts.empty()) {
+        return *body._ball;
+    }
+    if (parts.size() == 1 && parts[0]->_center == center) {
+        return parts[0]->SyncShape(scale);
+    }
+    btCompoundShape& compound = *body._compound;
+    bool same = compound.getNumChildShapes() == static_cast<int>(parts.size());
+    for (std::size_t i = 0; i < parts.size() && same; ++i) {
+        same = compound.getChildShape(static_cast<int>(i)) == &parts[i]->SyncShape(scale);
+    }
+    while (!same && compound.getNumChildShapes() > 0) {
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const btTransform offset(btQuaternion::getIdentity(),
+                                 ToBullet((parts[i]->_center - center) * scale));
+        btCollisionShape& shape = parts[i]->SyncShape(scale);
+        if (same) {
+            compound.updateChildTransform(static_cast<int>(i), offset, false);
+        } else {
+            compound.addChildShape(offset, &shape);
+        }
+    }
+    compound.recalculateLocalAabb();
+    return compound;
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& body) {
+    btRigidBody& rb = *body._body;
+    const core::Transform& transform = body.GetTransform();
+    const glm::vec3 previousOffset = body._centerOffset;
+    btCollisionShape& shape = SyncBodyShape(body, transform.LossyScale());
+    int group = 0;  // a body without colliders meets nothing
+    int mask = 0;
+    if (!body._parts.empty()) {
+        const int layer = ClampLayer(body._parts.front()->_layer);
+        group = static_cast<int>(std::uint32_t{1} << layer);
+        mask = static_cast<int>(_layerMasks[static_cast<std::size_t>(layer)]);
+    }
+    const bool kinematic = body._isKinematic;
+    if (body._inWorld && (rb.getCollisionShape() != &shape || FilterDiffers(rb, group, mask) ||
+                          rb.isKinematicObject() != kinematic)) {
+        // Bullet picks pair algorithms by shape and sorts bodies by kind as they are added.
+        RemoveFromBullet(body);
+    }
+    if (rb.getCollisionShape() != &shape) {
+        rb.setCollisionShape(&shape);
+    }
+
+    const float mass = kinematic ? 0.0f : UsableMass(body._mass);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (!kinematic) {
+        shape.calculateLocalInertia(mass, inertia);
+    }
+    body._autoInertia = ToGlm(inertia);
+    const glm::vec3 wantedInertia = kinematic ? glm::vec3(0.0f) : body.InertiaTensor();
+    if (mass != body._appliedMass || wantedInertia != body._appliedInertia) {
+        rb.setMassProps(mass, ToBullet(wantedInertia));
+        body._appliedMass = mass;
+        body._appliedInertia = wantedInertia;
+    }
+    rb.setGravity(body._useGravity ? kGravity : btVector3(0.0f, 0.0f, 0.0f));
+
+    const glm::quat rotation = transform.Rotation();
+    const btTransform placement(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                                ToBullet(transform.TransformPoint(body.CenterOfMass())));
+    if (!body._inWorld) {
+        const int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+        // Kinematic bodies would fall asleep and stop being moved.
+        rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        rb.setCenterOfMassTransform(placement);
+        rb.setInterpolationWorldTransform(placement);
+        _world->addRigidBody(&rb, group, mask);
+        body._inWorld = true;
+    } else if (kinematic) {
+        // Bullet takes the kinematic body's velocity from this move.
+        rb.setWorldTransform(placement);
+    } else if (transform.Position() != body._writtenPosition ||
+               transform.Rotation() != body._writtenRotation ||
+               body._centerOffset != previousOffset) {
+        rb.setCenterOfMassTransform(placement);
+        rb.activate();
+    }
+    rb.updateInertiaTensor();
+
+    if (!kinematic) {
+        const btVector3 velocity = ToBullet(body._velocity);
+        const btVector3 angularVelocity = ToBullet(body._angularVelocity);
+        if (velocity != rb.getLinearVelocity() || angularVelocity != rb.getAngularVelocity() ||
+            body._force != glm::vec3(0.0f)) {
+            rb.activate();
+        }
+        rb.setLinearVelocity(velocity);
+        rb.setAngularVelocity(angularVelocity);
+        rb.applyCentralForce(ToBullet(body._force));
+    }
+    body._force = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& body, float step) {
+    btRigidBody& rb = *body._body;
+    core::Transform& transform = body.GetTransform();
+    const btTransform& placement = rb.getCenterOfMassTransform();
+    const btQuaternion q = placement.getRotation();
+    const glm::quat rotation(q.w(), q.x(), q.y(), q.z());
+    transform.SetRotation(rotation);
+    transform.SetPosition(ToGlm(placement.getOrigin()) - rotation * body._centerOffset);
+    body._writtenPosition = transform.Position();
+    body._writtenRotation = transform.Rotation();
+    body._velocity = ToGlm(rb.getLinearVelocity()) / (1.0f + body._drag * step);
+    body._angularVelocity = ToGlm(rb.getAngularVelocity()) / (1.0f + body._angularDrag * step);
+    rb.setLinearVelocity(ToBullet(body._velocity));
+    rb.setAngularVelocity(ToBullet(body._angularVelocity));
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
+    if (object.getUserIndex() != kBodyIndex) {
+        return static_cast<Collider*>(object.getUserPointer());
+    }
+    // A body's shape is its one collider's or a compound with a child per collider.
+    const auto& parts = static_cast<const Rigidbody*>(object.getUserPointer())->_parts;
+    const std::size_t index = childIndex < 0 ? 0 : static_cast<std::size_t>(childIndex);
+    return index < parts.size() ? parts[index] : nullptr;
 }
 
 void PhysicsWorld::CollectPairs() {
@@ -109,17 +358,23 @@ void PhysicsWorld::CollectPairs() {
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
-        auto* a = static_cast<Collider*>(manifold->getBody0()->getUserPointer());
-        auto* b = static_cast<Collider*>(manifold->getBody1()->getUserPointer());
-        if (!a || !b || a == b || (!a->_isTrigger && !b->_isTrigger) ||
-            &a->GetGameObject() == &b->GetGameObject()) {
+        const btCollisionObject& body0 = *manifold->getBody0();
+        const btCollisionObject& body1 = *manifold->getBody1();
+        if (body0.hasContactResponse() && body1.hasContactResponse()) {
+            continue;  // no trigger in it
+        }
+        int touching = 0;
+        while (touching < manifold->getNumContacts() &&
+               manifold->getContactPoint(touching).getDistance() >= 0.0f) {
+            ++touching;
+        }
+        if (touching == manifold->getNumContacts()) {
             continue;
         }
-        bool touching = false;
-        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p) {
-            touching = manifold->getContactPoint(p).getDistance() < 0.0f;
-        }
-        if (!touching) {
+        const btManifoldPoint& point = manifold->getContactPoint(touching);
+        Collider* a = ColliderOf(body0, point.m_index0);
+        Collider* b = ColliderOf(body1, point.m_index1);
+        if (!a || !b || a == b || &a->GetGameObject() == &b->GetGameObject()) {
             continue;
         }
         if (b->_serial < a->_serial) {
@@ -137,20 +392,46 @@ void PhysicsWorld::CollectPairs() {
                    _current.end());
 }
 
-void PhysicsWorld::StepPhysics(float /*step*/) {
+void PhysicsWorld::StepPhysics(float step) {
     for (Collider* collider : _colliders) {
-        if (Wanted(*collider)) {
+        collider->_partOf = nullptr;
+    }
+    for (Rigidbody* body : _bodies) {
+        if (Wanted(*body)) {
+            CollectParts(*body);
+        } else {
+            RemoveFromBullet(*body);
+            body->_parts.clear();
+        }
+    }
+    for (Collider* collider : _colliders) {
+        if (Wanted(*collider) && !collider->_partOf) {
             SyncCollider(*collider);
         } else {
             RemoveFromBullet(*collider);
         }
     }
-    // Bullet keeps contact points from step to step and only re-measures them, which goes stale
-    // when a shape changes size; start every step from fresh contacts instead.
-    for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
-        _dispatcher->getManifoldByIndexInternal(i)->clearManifold();
+    for (Rigidbody* body : _bodies) {
+        if (Wanted(*body)) {
+            SyncBody(*body);
+        }
     }
-    _world->performDiscreteCollisionDetection();
+    // Bullet keeps contact points from step to step and only re-measures them, which goes stale
+    // when a shape changes size; trigger pairs start every step from fresh contacts instead.
+    for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+        if (!manifold->getBody0()->hasContactResponse() ||
+            !manifold->getBody1()->hasContactResponse()) {
+            manifold->clearManifold();
+        }
+    }
+    // No substeps: exactly one internal step of `step` seconds.
+    _world->stepSimulation(step, 0, step);
+    for (Rigidbody* body : _bodies) {
+        if (body->_inWorld && !body->_isKinematic) {
+            WriteBack(*body, step);
+        }
+    }
     CollectPairs();
 
     // Merge the sorted pairs of the last step with this step's; hooks may add colliders but

@@ -1,28 +1,39 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/FrameSystem.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
-class btCollisionWorld;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
 
 namespace engine::physics {
 
 class Collider;
+class Rigidbody;
 
-/// The physics world: a Bullet collision world fed from the colliders' transforms, stepped by
-/// the frame loop (add it with FrameLoop::AddSystem). Each step it places every enabled collider
-/// of an active object at its transform, runs collision detection and delivers trigger contacts
+/// The physics world: a Bullet dynamics world with gravity (0, -9.81, 0), stepped by the frame
+/// loop (add it with FrameLoop::AddSystem). Each step it places every enabled collider of an
+/// active object that is not part of a body, and every kinematic body, at its transform; moves
+/// the dynamic bodies by exactly one step and writes their placement back to their transforms;
+/// and delivers trigger contacts
 /// (pairs in real contact, not just touching bounds, with at least one trigger) to every
 /// component of both objects: OnTriggerEnter for a new pair, OnTriggerStay for one that goes on,
 /// OnTriggerExit for one that ended or whose collider was disabled, deactivated or destroyed.
 /// Pairs are delivered in the order of their colliders' creation. Two colliders of the same
-/// object never make a pair. Components marked for destruction get no trigger hooks.
+/// object never make a pair. Components marked for destruction get no trigger hooks. Contacts
+/// are found where the objects are at the start of the step. Colliders (and bodies) on layers
+/// that do not collide neither push each other nor make trigger pairs.
 class PhysicsWorld final : public core::FrameSystem {
 public:
     /// An empty world; it is not current until SetCurrent makes it so.
@@ -37,7 +48,15 @@ public:
     /// Makes `world` (may be null) the world that new colliders join.
     static void SetCurrent(PhysicsWorld* world);
 
-    /// One physics step: place the colliders, detect contacts, deliver trigger contacts.
+    /// Number of collision layers; layers are 0 to kLayerCount - 1.
+    static constexpr int kLayerCount = 32;
+    /// Whether layers `a` and `b` collide (true by default for every two layers). Takes effect
+    /// from the next step; layers outside 0..31 are ignored.
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+
+    /// One physics step of `step` seconds: place what code moves, move the dynamic bodies, write
+    /// them back, deliver trigger contacts.
     void StepPhysics(float step) override;
 
     /// Colliders that have joined this world and not been destroyed.
@@ -47,6 +66,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Rigidbody;
 
     struct Pair {
         Collider* a;
@@ -58,8 +78,19 @@ private:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider, bool deliverExits);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
     void SyncCollider(Collider& collider);
     void RemoveFromBullet(Collider& collider);
+    void CollectParts(Rigidbody& body);
+    btCollisionShape& SyncBodyShape(Rigidbody& body, const glm::vec3& scale);
+    void SyncBody(Rigidbody& body);
+    void WriteBack(Rigidbody& body, float step);
+    void RemoveFromBullet(Rigidbody& body);
+    /// The mass a dynamic body is given for `mass`.
+    static float UsableMass(float mass);
+    static int ClampLayer(int layer);
+    static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
     void CollectPairs();
     static void Deliver(const Pair& pair, Contact contact);
     static void DeliverTo(Collider& self, Collider& other, Contact contact);
@@ -67,9 +98,13 @@ private:
     std::unique_ptr<btCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
-    std::unique_ptr<btCollisionWorld> _world;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
 
+    // Row of each layer: bit n set when it collides with layer n.
+    std::array<std::uint32_t, kLayerCount> _layerMasks;
     std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
     std::vector<Pair> _pairs;
     std::vector<Pair> _current;
     std::vector<Pair> _merged;

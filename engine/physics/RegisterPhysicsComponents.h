@@ -2,7 +2,7 @@
 
 namespace engine::physics {
 
-/// Registers BoxCollider and SphereCollider (under those names) in the global component
+/// Registers BoxCollider, SphereCollider and Rigidbody (under those names) in the global component
 /// registry, so templates can make them. Calling it again changes nothing.
 void RegisterPhysicsComponents();
 
