@@ -1,10 +1,12 @@
 #include "app/App.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -21,14 +23,22 @@
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessInput.h"
 #include "engine/platform/InputScriptError.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/platform/StoredSettings.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/render/RenderSystem.h"
 
 namespace floerunner {
 
 namespace fs = std::filesystem;
-using engine::assets::ComponentRegistry;
-using engine::assets::Resources;
-using engine::assets::StateDump;
+using namespace engine;
+using assets::ComponentRegistry;
+using assets::Resources;
+using assets::StateDump;
 
 namespace {
 
@@ -58,8 +68,8 @@ int App::Fail(const std::string& message) const {
 }
 
 int App::Run() {
-    using namespace engine;
     physics::RegisterPhysicsComponents();
+    render::RegisterRenderComponents();
     Resources::SetRoots(BuiltInAssets(), _options.assetsOverlay);
 
     if (_options.seed) {
@@ -97,8 +107,28 @@ int App::Run() {
         return Fail(e.what());
     }
 
-    if (!_options.headless) {
-        core::Log::Warning("there is no window yet: running headless");
+    // A headless run draws nothing, unless it must keep a screenshot: then it draws offscreen.
+    platform::Screen::SetSize(_options.width, _options.height);
+    std::unique_ptr<platform::SdlWindow> window;
+    std::unique_ptr<render::RenderBackend> backend;
+    if (!_options.headless || !_options.screenshot.empty()) {
+        platform::SdlWindow::Settings ws;
+        ws.width = _options.width;
+        ws.height = _options.height;
+        ws.offscreen = _options.headless;
+        ws.liveInput = _options.input.empty();
+        std::string error;
+        window = platform::SdlWindow::Open(ws, error);
+        if (!window) {
+            return Fail(error + (_options.headless ? "" : "; use --headless to run without one"));
+        }
+        auto gl = std::make_unique<render::GlBackend>(window->IsGles());
+        if (!gl->Ok()) {
+            return Fail("cannot draw: the OpenGL shaders did not build (see the log above)");
+        }
+        backend = std::move(gl);
+    } else {
+        backend = std::make_unique<render::NullBackend>();
     }
 
     // Declared before the scene: colliders leave the world when the scene frees them.
@@ -107,20 +137,49 @@ int App::Run() {
     core::Scene scene;
     core::FrameLoop loop(scene);
     platform::HeadlessInput input(std::move(script));
-    loop.AddSystem(input);
+    if (window) {
+        loop.AddSystem(*window);
+    }
+    if (!window || !_options.input.empty()) {
+        loop.AddSystem(input);
+    }
     loop.AddSystem(physicsWorld);
+    render::RenderSystem renderSystem(scene, *backend);
+    loop.AddSystem(renderSystem);
     assets::InstantiateAll(scene, *mainScene);
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
     const ComponentRegistry& registry = ComponentRegistry::Global();
+    // A window runs on the clock unless a fixed frame time was asked for.
+    const bool onTheClock = window && !_options.headless && !_options.dt;
+    const float fixedDt = _options.dt.value_or(1.0f / 60.0f);
+    auto last = std::chrono::steady_clock::now();
     double elapsed = 0.0;
-    while ((_options.frames == 0 || loop.FrameCount() < _options.frames) && !g_quitRequested) {
-        loop.RunFrame(_options.dt);
+    bool done = false;
+    while (!done) {
+        float dt = fixedDt;
+        if (onTheClock) {
+            const auto now = std::chrono::steady_clock::now();
+            dt =
+                loop.FrameCount() == 0 ? fixedDt : std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        loop.RunFrame(dt);
         elapsed += core::Time::DeltaTime();
+        done = (_options.frames > 0 && loop.FrameCount() >= _options.frames) || g_quitRequested ||
+               (window && window->QuitRequested());
         if (trace.is_open() && loop.FrameCount() % _options.traceEvery == 0) {
             trace << StateDump::Capture(scene, loop.FrameCount(), float(elapsed), registry).dump()
                   << '\n';
+        }
+        if (done && !_options.screenshot.empty()) {
+            if (const int code = SaveScreenshot(*backend)) {
+                return code;
+            }
+        }
+        if (window) {
+            window->Present();
         }
     }
 
@@ -137,6 +196,20 @@ int App::Run() {
         if (!dump.flush()) {
             return Fail("cannot write the state dump " + _options.dumpState);
         }
+    }
+    return 0;
+}
+
+int App::SaveScreenshot(render::RenderBackend& backend) const {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!backend.ReadPixels(rgba, width, height)) {
+        return Fail("cannot read the frame for the screenshot");
+    }
+    std::string error;
+    if (!render::PngWriter::Write(_options.screenshot, rgba, width, height, &error)) {
+        return Fail(error);
     }
     return 0;
 }

@@ -4,6 +4,10 @@
 
 #include "app/CommandLine.h"
 
+namespace engine::render {
+class RenderBackend;
+}
+
 namespace floerunner {
 
 /// The floerunner program: loads the main scene, runs the frame loop as the options ask, then
@@ -17,6 +21,8 @@ public:
 
 private:
     int Fail(const std::string& message) const;
+    /// Writes the last drawn frame to the screenshot file; 0, or 2 after a message.
+    int SaveScreenshot(engine::render::RenderBackend& backend) const;
 
     Options _options;
 };

@@ -11,9 +11,24 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     CLI::App cli{"FloeRunner: sail the frozen sea, break the ice, bring the penguins home.",
                  "floerunner"};
     cli.add_flag("--headless", o.headless, "run without a window or sound device");
+    std::string size;
+    cli.add_option("--size", size, "screen size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& text) -> std::string {
+            int w = 0;
+            int h = 0;
+            char x = 0;
+            char rest = 0;
+            const bool parsed = std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3;
+            if (!parsed || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                return "expected WIDTHxHEIGHT, each from 16 to 8192, got \"" + text + "\"";
+            }
+            return {};
+        });
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as a PNG file");
     cli.add_option("--frames", o.frames, "run this many frames, then quit the normal way")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", o.dt, "fixed frame time in seconds for headless runs")
+    cli.add_option("--dt", o.dt,
+                   "fixed frame time in seconds (default: the clock in a window, 1/60 headless)")
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--seed", o.seed, "seed of the random generator, for a repeatable run");
     cli.add_option("--data-dir", o.dataDir, "folder of the stored settings (default: user data)");
@@ -37,6 +52,9 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
         std::fprintf(stderr, "floerunner: %s\n", e.what());
         result.exitCode = 2;
         return result;
+    }
+    if (!size.empty()) {
+        std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     }
     result.options = o;
     return result;

@@ -10,7 +10,11 @@ namespace floerunner {
 struct Options {
     bool headless = false;
     int frames = 0;  ///< 0: no limit
-    float dt = 1.0f / 60.0f;
+    /// Fixed frame time; without it a window runs on the clock and headless runs at 1/60 s.
+    std::optional<float> dt;
+    int width = 540;
+    int height = 960;
+    std::string screenshot;
     std::optional<unsigned> seed;
     std::string dataDir;
     std::string assetsOverlay;

@@ -28,6 +28,9 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
+    /// False until the component has been added to an object (a bare instance, such as one
+    /// made to hold default values).
+    bool HasGameObject() const { return _gameObject != nullptr; }
     Transform& GetTransform() const;
     Scene& GetScene() const;
 

@@ -38,7 +38,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     const Options& o = *parsed.options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
-    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_FLOAT_EQ(o.dt.value_or(0.0f), 0.02f);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.traceEvery, 5);
     EXPECT_EQ(o.dumpState, "out.json");

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/assets/FieldCodec.h"
+
+namespace engine::assets {
+
+/// The fields of a plain value record that templates carry inside a component field (a list of
+/// animation states, say). The record declares them once:
+///   struct Burst {
+///       float time = 0; int count = 10;
+///       static void Reflect(StructFields<Burst>& s) { s.Field("time", &Burst::time)
+///                                                      .Field("count", &Burst::count); }
+///   };
+/// In JSON a record is an object of its fields; fields left out keep their defaults.
+template <class S>
+class StructFields {
+public:
+    struct Entry {
+        std::string name;
+        std::function<void(const Json&, S&, ReadContext&)> read;
+        std::function<Json(const S&)> write;
+    };
+
+    template <class V>
+    StructFields& Field(std::string name, V S::*member) {
+        _entries.push_back(Entry{std::move(name),
+                                 [member](const Json& j, S& s, ReadContext& ctx) {
+                                     FieldCodec<V>::Read(j, s.*member, ctx);
+                                 },
+                                 [member](const S& s) { return FieldCodec<V>::Write(s.*member); }});
+        return *this;
+    }
+
+    const std::vector<Entry>& Entries() const { return _entries; }
+
+    /// The record's fields, declared on first use.
+    static const StructFields& Get() {
+        static const StructFields fields = [] {
+            StructFields f;
+            S::Reflect(f);
+            return f;
+        }();
+        return fields;
+    }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+template <class S>
+concept ReflectedStruct = requires(StructFields<S>& f) {
+    S::Reflect(f);
+};
+
+template <ReflectedStruct S>
+struct FieldCodec<S> {
+    static void Read(const Json& j, S& out, ReadContext& ctx) {
+        if (!j.is_object()) {
+            throw FieldError("expected an object");
+        }
+        const auto& entries = StructFields<S>::Get().Entries();
+        S value = out;
+        for (const auto& [key, item] : j.items()) {
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](const auto& e) { return e.name == key; });
+            if (it == entries.end()) {
+                throw FieldError("unknown field \"" + key + "\"", "/" + key);
+            }
+            try {
+                it->read(item, value, ctx);
+            } catch (const FieldError& e) {
+                throw FieldError(e.what(), "/" + key + e.SubPointer());
+            }
+        }
+        out = std::move(value);
+    }
+    static Json Write(const S& value) {
+        Json j = Json::object();
+        for (const auto& e : StructFields<S>::Get().Entries()) {
+            j[e.name] = e.write(value);
+        }
+        return j;
+    }
+};
+
+}  // namespace engine::assets

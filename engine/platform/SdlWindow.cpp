@@ -1,0 +1,165 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/Screen.h"
+
+namespace engine::platform {
+
+namespace {
+
+// Tries one kind of context; true when the window and its context exist.
+bool TryContext(SDL_Window*& window, SDL_GLContext& context, const SdlWindow::Settings& s,
+                bool gles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.offscreen) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              s.width, s.height, flags);
+    if (!window) {
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string& error) {
+    if (settings.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    SDL_GLContext context = nullptr;
+    if (!settings.gles && TryContext(w->_window, context, settings, false)) {
+        w->_gles = false;
+    } else if (TryContext(w->_window, context, settings, true)) {
+        w->_gles = true;
+    } else {
+        error = std::string("cannot open an OpenGL 3.3 or OpenGL ES 3.0 window (") +
+                SDL_GetError() + ")";
+        return nullptr;
+    }
+    w->_context = context;
+    w->_liveInput = settings.liveInput;
+    w->_vsync = !settings.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    w->UpdateScreenSize();
+    return w;
+}
+
+// SDL's video stays up until the process ends: quitting it unloads the GL driver, which gains
+// nothing and leaves the driver's own allocations looking like leaks to LeakSanitizer.
+SdlWindow::~SdlWindow() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    SDL_DestroyWindow(_window);
+}
+
+void SdlWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+}
+
+void SdlWindow::UpdateScreenSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (width > 0 && height > 0) {
+        Screen::SetSize(width, height);
+    }
+}
+
+void SdlWindow::BeginFrame(int frame) {
+    InputState& input = Input::State();
+    if (_liveInput) {
+        input.BeginFrame();
+    }
+    // Pointer positions come in window units; the drawable may be larger on high-density screens.
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    const float sx = float(Screen::Width()) / float(windowWidth);
+    const float sy = float(Screen::Height()) / float(windowHeight);
+    auto pointer = [&](InputEvent::Kind kind, float x, float y) {
+        if (_liveInput) {
+            input.Apply(InputEvent{frame, kind, x, y, {}});
+        }
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                _quitRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateScreenSize();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as mouse events from SDL; take them once, as touches.
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Down
+                                                          : InputEvent::Kind::Up,
+                            float(e.button.x) * sx, float(e.button.y) * sy);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    pointer(InputEvent::Kind::Move, float(e.motion.x) * sx, float(e.motion.y) * sy);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                pointer(e.type == SDL_FINGERDOWN ? InputEvent::Kind::Down
+                        : e.type == SDL_FINGERUP ? InputEvent::Kind::Up
+                                                 : InputEvent::Kind::Move,
+                        e.tfinger.x * float(Screen::Width()),
+                        e.tfinger.y * float(Screen::Height()));
+                break;
+            case SDL_KEYDOWN:
+                if (_liveInput && !e.key.repeat) {
+                    input.Apply(InputEvent{frame, InputEvent::Kind::Key, 0.0f, 0.0f,
+                                           SDL_GetKeyName(e.key.keysym.sym)});
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlWindow::Present() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    if (!_vsync && core::Time::TargetFrameRate() > 0 && _lastPresent != 0) {
+        const Uint64 frameTicks = frequency / Uint64(core::Time::TargetFrameRate());
+        const Uint64 elapsed = SDL_GetPerformanceCounter() - _lastPresent;
+        if (elapsed < frameTicks) {
+            SDL_Delay(Uint32((frameTicks - elapsed) * 1000 / frequency));
+        }
+    }
+    SDL_GL_SwapWindow(_window);
+    _lastPresent = SDL_GetPerformanceCounter();
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/FrameSystem.h"
+
+struct SDL_Window;
+
+namespace engine::platform {
+
+/// The game's window with its OpenGL context, on SDL2. As a frame system it reads the
+/// platform's events at the start of every frame (pointer, touch, keys, resizing, quit); the
+/// app shows each finished frame with Present.
+class SdlWindow final : public core::FrameSystem {
+public:
+    struct Settings {
+        int width = 540;
+        int height = 960;
+        std::string title = "FloeRunner";
+        /// No visible window: SDL's offscreen driver on the system's (software) GL.
+        bool offscreen = false;
+        /// Feed pointer, touch and keys into Input (off when an input script plays instead).
+        bool liveInput = true;
+        /// Ask for OpenGL ES 3.0 only (the phone's kind of GL) rather than OpenGL 3.3 first.
+        bool gles = false;
+    };
+
+    /// Opens the window and makes its GL context current (OpenGL 3.3 core, else OpenGL ES 3.0);
+    /// null with the reason in `error` when there is no display or no GL.
+    static std::unique_ptr<SdlWindow> Open(const Settings& settings, std::string& error);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Reads this frame's events into Input and Screen.
+    void BeginFrame(int frame) override;
+    /// Makes this window's GL context the current one.
+    void MakeCurrent();
+    /// Shows the frame just drawn; without vsync, first waits for the target frame rate.
+    void Present();
+
+    /// The user closed the window (or the system asked the app to quit).
+    bool QuitRequested() const { return _quitRequested; }
+    /// The context is OpenGL ES rather than desktop OpenGL.
+    bool IsGles() const { return _gles; }
+    /// Whether showing a frame waits for the display's refresh.
+    bool HasVsync() const { return _vsync; }
+
+private:
+    SdlWindow() = default;
+    void UpdateScreenSize();
+
+    SDL_Window* _window = nullptr;
+    unsigned long long _lastPresent = 0;
+    void* _context = nullptr;
+    bool _liveInput = true;
+    bool _quitRequested = false;
+    bool _gles = false;
+    bool _vsync = false;
+};
+
+}  // namespace engine::platform

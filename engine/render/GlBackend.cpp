@@ -1,0 +1,248 @@
+#include "engine/render/GlBackend.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/FrameData.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
+
+namespace engine::render {
+
+namespace {
+
+// Attribute locations shared by the mesh and particle shaders.
+constexpr GLuint kPosition = 0;
+constexpr GLuint kNormal = 1;
+constexpr GLuint kModel = 2;  // four vec4 columns: 2 to 5
+constexpr GLuint kColor = 6;
+
+std::string Fogged(std::string_view fragment) {
+    return std::string(shaders::kFog) + std::string(fragment);
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+GlBackend::GlBackend(bool gles)
+    : _sky("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles),
+      _water("water", shaders::kWaterVertex, Fogged(shaders::kWaterFragment), gles),
+      _mesh("mesh", shaders::kMeshVertex, Fogged(shaders::kMeshFragment), gles),
+      _particle("particle", shaders::kParticleVertex, Fogged(shaders::kParticleFragment), gles) {
+    glGenVertexArrays(1, &_emptyVao);
+    glGenBuffers(1, &_instanceBuffer);
+}
+
+GlBackend::~GlBackend() {
+    for (const auto& [id, buffers] : _meshes) {
+        glDeleteVertexArrays(1, &buffers.vao);
+        glDeleteBuffers(1, &buffers.vertices);
+        glDeleteBuffers(1, &buffers.indices);
+    }
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteVertexArrays(1, &_emptyVao);
+}
+
+bool GlBackend::Ok() const {
+    return _sky.Ok() && _water.Ok() && _mesh.Ok() && _particle.Ok();
+}
+
+void GlBackend::Draw(const FrameData& frame) {
+    _drawCalls = 0;
+    _width = frame.width;
+    _height = frame.height;
+    if (!Ok()) {
+        return;
+    }
+    glViewport(0, 0, frame.width, frame.height);
+    glDepthMask(GL_TRUE);  // a clear writes depth only when the mask allows it
+    glClearColor(frame.skyHorizonColor.r, frame.skyHorizonColor.g, frame.skyHorizonColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.hasCamera) {
+        return;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // MeshData winds a triangle so that cross(b - a, c - a) points outward. The engine's axes are
+    // left-handed and keep their handedness all the way to the screen, so from outside such a
+    // triangle turns clockwise there.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawSky(frame);
+    if (frame.water) {
+        DrawWater(frame);
+    }
+    UploadInstances(frame);
+    for (const render::DrawBatch& batch : frame.batches) {
+        DrawInstanced(frame, batch);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::SetCommonUniforms(const GlProgram& program, const FrameData& frame) const {
+    glUseProgram(program.Id());
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(frame.fogColor));
+    glUniform2f(program.Uniform("uFogRange"), frame.fogStart, frame.fogEnd);
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(frame.lightDirection));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(frame.lightColor));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.ambientColor));
+}
+
+void GlBackend::DrawSky(const FrameData& frame) {
+    glUseProgram(_sky.Id());
+    // Without the translation, a point on the far plane is a view direction.
+    const glm::mat4 rotation(glm::mat3(frame.view));
+    const glm::mat4 inverse = glm::inverse(frame.projection * rotation);
+    glUniformMatrix4fv(_sky.Uniform("uInverseViewRotationProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverse));
+    glUniform3fv(_sky.Uniform("uSkyTop"), 1, glm::value_ptr(frame.skyTopColor));
+    glUniform3fv(_sky.Uniform("uSkyHorizon"), 1, glm::value_ptr(frame.skyHorizonColor));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_drawCalls;
+}
+
+void GlBackend::DrawWater(const FrameData& frame) {
+    SetCommonUniforms(_water, frame);
+    glUniform1f(_water.Uniform("uHalfSize"), frame.fogEnd);
+    glUniform1f(_water.Uniform("uWaterLevel"), frame.waterLevel);
+    glUniform1f(_water.Uniform("uTime"), frame.time);
+    glUniform4fv(_water.Uniform("uWaterColor"), 1, glm::value_ptr(frame.waterColor));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);  // opaque unless waterColor's alpha is below 1
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++_drawCalls;
+}
+
+void GlBackend::UploadInstances(const FrameData& frame) {
+    const std::size_t bytes = frame.instances.size() * sizeof(InstanceData);
+    if (bytes == 0) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = std::max(bytes, 2 * _instanceCapacity);
+    }
+    // Orphan last frame's storage so the driver need not wait for it, then fill the start.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+}
+
+void GlBackend::DrawInstanced(const FrameData& frame, const DrawBatch& batch) {
+    const bool particle = batch.shading == Shading::Particle;
+    const GlProgram& program = particle ? _particle : _mesh;
+    SetCommonUniforms(program, frame);
+    if (particle) {
+        // Rows of the view's rotation are the camera's axes in the world.
+        const glm::vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
+        const glm::vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
+        glUniform3fv(program.Uniform("uCameraRight"), 1, glm::value_ptr(right));
+        glUniform3fv(program.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+    } else {
+        glUniform1i(program.Uniform("uLit"), batch.shading == Shading::Lit ? 1 : 0);
+    }
+    glEnable(GL_DEPTH_TEST);
+    if (batch.transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    // Only closed, lit meshes drop their far sides: flat unlit ones may be seen from behind.
+    if (!batch.transparent && batch.shading == Shading::Lit) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+
+    const MeshBuffers& buffers = Buffers(*batch.mesh);
+    glBindVertexArray(buffers.vao);
+    // This batch's instances start `first` records into the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(
+            kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          Offset(base + offsetof(InstanceData, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
+                            batch.count);
+    ++_drawCalls;
+}
+
+const GlBackend::MeshBuffers& GlBackend::Buffers(const Mesh& mesh) {
+    auto [it, added] = _meshes.try_emplace(mesh.Id());
+    MeshBuffers& buffers = it->second;
+    if (!added) {
+        return buffers;
+    }
+    const MeshData& data = mesh.Data();
+    buffers.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &buffers.vao);
+    glGenBuffers(1, &buffers.vertices);
+    glGenBuffers(1, &buffers.indices);
+    glBindVertexArray(buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          Offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          Offset(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    // The instance attributes; their pointers are set per batch.
+    for (GLuint location = kModel; location <= kColor; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    return buffers;
+}
+
+bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (_width <= 0 || _height <= 0) {
+        return false;
+    }
+    width = _width;
+    height = _height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run from the bottom up.
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(row * y),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
+    }
+    return true;
+}
+
+}  // namespace engine::render

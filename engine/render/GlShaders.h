@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+/// GLSL sources of the OpenGL backend, written once for GLSL 3.30 core and GLSL ES 3.00: the
+/// version line (and the precision line for ES) is prepended when they are compiled. Fragment
+/// shaders that fog start with kFog.
+namespace engine::render::shaders {
+
+/// `vec3 Fog(vec3 color, vec3 world)`: linear distance fog from uCameraPosition.
+extern const std::string_view kFog;
+/// Full-screen triangle with the vertical sky gradient along the view direction.
+extern const std::string_view kSkyVertex;
+extern const std::string_view kSkyFragment;
+/// Sea quad under the camera with a procedural ripple.
+extern const std::string_view kWaterVertex;
+extern const std::string_view kWaterFragment;
+/// Instanced meshes, lit or flat (uLit).
+extern const std::string_view kMeshVertex;
+extern const std::string_view kMeshFragment;
+/// Instanced camera-facing quads with a round soft edge.
+extern const std::string_view kParticleVertex;
+extern const std::string_view kParticleFragment;
+
+}  // namespace engine::render::shaders

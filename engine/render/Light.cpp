@@ -1,0 +1,9 @@
+#include "engine/render/Light.h"
+
+namespace engine::render {
+
+void Light::Reflect(assets::TypeBuilder<Light>& type) {
+    type.Field("color", &Light::_color).Field("intensity", &Light::_intensity);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,123 @@
+#include "engine/render/RenderList.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine::render {
+
+namespace {
+
+// Sort key: transparent last, then shading, then mesh, so that equal keys make one batch.
+std::uint64_t Key(bool transparent, Shading shading, const Mesh& mesh) {
+    return (std::uint64_t(transparent) << 40) | (std::uint64_t(shading) << 32) |
+           std::uint64_t(std::uint32_t(mesh.Id()));
+}
+
+bool InScene(const core::Component& c, const core::Scene& scene) {
+    return c.HasGameObject() && &c.GetScene() == &scene && c.IsActiveAndEnabled() &&
+           !c.IsDestroyPending();
+}
+
+template <class T>
+const T* FirstIn(const core::Scene& scene) {
+    const T* found = nullptr;
+    T::ForEach([&](const T& t) {
+        if (!found && InScene(t, scene)) {
+            found = &t;
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
+void RenderList::Build(const core::Scene& scene, int width, int height, float time,
+                       FrameData& frame) {
+    frame.width = width;
+    frame.height = height;
+    frame.time = time;
+    frame.batches.clear();
+    frame.instances.clear();
+
+    const Camera* camera = FirstIn<Camera>(scene);
+    frame.hasCamera = camera && width > 0 && height > 0;
+    if (!frame.hasCamera) {
+        return;
+    }
+    frame.view = camera->View();
+    frame.projection = camera->Projection(float(width) / float(height));
+    frame.cameraPosition = camera->GetTransform().Position();
+
+    if (const Light* light = FirstIn<Light>(scene)) {
+        frame.lightDirection = glm::normalize(light->GetTransform().Forward());
+        frame.lightColor = light->Color() * light->Intensity();
+    } else {
+        frame.lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+        frame.lightColor = glm::vec3(1.0f);
+    }
+    static const RenderSettings defaults;  // a bare instance: never drawn, never found
+    const RenderSettings* settings = FirstIn<RenderSettings>(scene);
+    const RenderSettings& s = settings ? *settings : defaults;
+    frame.ambientColor = s.ambientColor;
+    frame.fogColor = s.fogColor;
+    frame.fogStart = s.fogStart;
+    frame.fogEnd = s.fogEnd;
+    frame.skyTopColor = s.skyTopColor;
+    frame.skyHorizonColor = s.skyHorizonColor;
+    frame.water = s.water;
+    frame.waterColor = s.waterColor;
+    frame.waterLevel = s.waterLevel;
+
+    _items.clear();
+    const auto Order = [this] { return static_cast<std::uint32_t>(_items.size()); };
+    Drawable::ForEach([&](const Drawable& d) {
+        const Mesh* mesh = InScene(d, scene) ? d.GetMesh() : nullptr;
+        if (!mesh) {
+            return;
+        }
+        const glm::vec4 color = d.Color();
+        const bool transparent = color.a < 1.0f;
+        _items.push_back(Item{Key(transparent, d.Unlit() ? Shading::Unlit : Shading::Lit, *mesh),
+                              Order(), InstanceData{d.GetTransform().LocalToWorldMatrix(), color},
+                              mesh});
+    });
+    const Mesh* quad = MeshLibrary::Find("quad");
+    ParticleSystem::ForEach([&](const ParticleSystem& system) {
+        if (!quad || !InScene(system, scene)) {
+            return;
+        }
+        for (const Particle& p : system.Particles()) {
+            const glm::mat4 model =
+                glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(p.size));
+            _items.push_back(Item{Key(true, Shading::Particle, *quad), Order(),
+                                  InstanceData{model, p.color}, quad});
+        }
+    });
+
+    // Within a batch instances keep creation order (transparent ones blend in that order);
+    // the order is part of the key because std::stable_sort would allocate every frame.
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        if (i == 0 || item.key != _items[i - 1].key) {
+            frame.batches.push_back(DrawBatch{item.mesh, Shading((item.key >> 32) & 0xff),
+                                              ((item.key >> 40) & 1) != 0, static_cast<int>(i), 0});
+        }
+        ++frame.batches.back().count;
+        frame.instances.push_back(item.instance);
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,9 @@
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine::render {
+
+void SpriteRenderer::Reflect(assets::TypeBuilder<SpriteRenderer>& type) {
+    type.Base<Drawable>().Field("sprite", &SpriteRenderer::_sprite);
+}
+
+}  // namespace engine::render

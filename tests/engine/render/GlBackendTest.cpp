@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameData.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderSettings.h"
+#include "tests/support/TempDir.h"
+
+namespace engine::render {
+namespace {
+
+constexpr int kW = 270;
+constexpr int kH = 480;
+
+// One hidden window per kind of GL for the whole program, made current on each use; it is never
+// closed, so the driver stays loaded to the end (see SdlWindow's destructor).
+platform::SdlWindow* SharedWindow(bool gles, std::string& error) {
+    static platform::SdlWindow* windows[2] = {nullptr, nullptr};
+    platform::SdlWindow*& window = windows[gles ? 1 : 0];
+    if (!window) {
+        platform::SdlWindow::Settings settings;
+        settings.width = kW;
+        settings.height = kH;
+        settings.offscreen = true;
+        settings.liveInput = false;
+        settings.gles = gles;
+        window = platform::SdlWindow::Open(settings, error).release();
+    } else {
+        window->MakeCurrent();
+    }
+    return window;
+}
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4;
+    return Pixel{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+int Byte(float linear) {
+    return static_cast<int>(std::lround(std::fmin(linear, 1.0f) * 255.0f));
+}
+
+void ExpectColor(const Pixel& p, const glm::vec3& expected, const char* what) {
+    EXPECT_NEAR(p.r, Byte(expected.r), 2) << what;
+    EXPECT_NEAR(p.g, Byte(expected.g), 2) << what;
+    EXPECT_NEAR(p.b, Byte(expected.b), 2) << what;
+}
+
+core::GameObject& AddCamera(core::Scene& scene, const glm::vec3& position, const glm::vec3& at) {
+    core::GameObject& camera = scene.CreateGameObject("camera");
+    camera.GetTransform().SetPosition(position);
+    camera.GetTransform().LookAt(at);
+    camera.AddComponent<Camera>();
+    return camera;
+}
+
+// The light travels along `direction`.
+void AddLight(core::Scene& scene, const glm::vec3& direction) {
+    core::GameObject& light = scene.CreateGameObject("light");
+    light.GetTransform().LookAt(direction);
+    light.AddComponent<Light>();
+}
+
+MeshRenderer& AddMesh(core::Scene& scene, const char* mesh, const glm::vec3& position,
+                      const glm::vec3& scale, const glm::vec4& color) {
+    core::GameObject& object = scene.CreateGameObject(mesh);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetLocalScale(scale);
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetMesh(mesh);
+    renderer.SetColor(color);
+    return renderer;
+}
+
+// The ship's view of a small ice field: plates on the water, boxes in colours, one unlit.
+void BuildIceField(core::Scene& scene) {
+    AddCamera(scene, glm::vec3(0, 4, -8), glm::vec3(0, 0.5f, 2));
+    AddLight(scene, glm::vec3(0.4f, -1.0f, 0.6f));
+    scene.CreateGameObject("settings").AddComponent<RenderSettings>();
+    AddMesh(scene, "plate", glm::vec3(-2, 0.05f, 4), glm::vec3(3, 1, 3),
+            glm::vec4(0.92f, 0.96f, 1, 1));
+    AddMesh(scene, "plate", glm::vec3(3, 0.05f, 9), glm::vec3(4, 1, 3),
+            glm::vec4(0.92f, 0.96f, 1, 1));
+    AddMesh(scene, "box", glm::vec3(0, 0.5f, 2), glm::vec3(1), glm::vec4(0.9f, 0.2f, 0.1f, 1));
+    AddMesh(scene, "box", glm::vec3(3, 1, 9), glm::vec3(1, 2, 1), glm::vec4(0.95f, 0.8f, 0.1f, 1));
+    AddMesh(scene, "box", glm::vec3(-2, 0.5f, 4), glm::vec3(1), glm::vec4(0.2f, 0.4f, 0.9f, 0.5f));
+    AddMesh(scene, "box", glm::vec3(-3, 0.5f, 1), glm::vec3(0.8f), glm::vec4(0, 1, 0, 1))
+        .SetUnlit(true);
+}
+
+// Builds the scene's frame at the context's size, draws it and returns the pixels.
+std::vector<std::uint8_t> Render(GlBackend& backend, const core::Scene& scene, FrameData& frame) {
+    RenderList list;
+    list.Build(scene, kW, kH, 1.5f, frame);
+    backend.Draw(frame);
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(backend.ReadPixels(rgba, width, height));
+    EXPECT_EQ(width, kW);
+    EXPECT_EQ(height, kH);
+    return rgba;
+}
+
+class GlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!SharedWindow(false, error)) {
+            GTEST_SKIP() << "no GL context: " << error;
+        }
+    }
+
+    FrameData _frame;
+};
+
+TEST_F(GlBackendTest, DrawsTheIceFieldWithOneCallPerBatch) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    BuildIceField(scene);
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
+
+    // Sky, water, lit plates, lit boxes, the unlit box, the transparent box.
+    NullBackend counter;
+    counter.Draw(_frame);
+    EXPECT_EQ(_frame.batches.size(), 4u);
+    EXPECT_EQ(backend.DrawCalls(), counter.DrawCalls());
+    EXPECT_EQ(backend.DrawCalls(), 6);
+
+    std::set<std::uint32_t> colors;
+    bool unlitGreen = false;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        colors.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+        unlitGreen = unlitGreen || (rgba[i] == 0 && rgba[i + 1] == 255 && rgba[i + 2] == 0);
+    }
+    EXPECT_GT(colors.size(), 100u);
+    EXPECT_TRUE(unlitGreen) << "the unlit green box shows in its own colour";
+
+    const Pixel corner = At(rgba, 0, 0);
+    const Pixel centre = At(rgba, kW / 2, kH / 2);
+    EXPECT_NE(std::tie(centre.r, centre.g, centre.b), std::tie(corner.r, corner.g, corner.b));
+    EXPECT_EQ(corner.a, 255);
+    // The top of the screen shows the sky above the horizon: bluer than its horizon colour.
+    const RenderSettings sky;
+    EXPECT_LT(corner.r, Byte(sky.skyHorizonColor.r));
+    // The red box stands in the middle of the screen.
+    EXPECT_GT(centre.r, 2 * centre.g);
+    EXPECT_GT(centre.r, 2 * centre.b);
+
+    if (const char* file = std::getenv("FLOERUNNER_GL_TEST_PNG")) {
+        std::string error;
+        EXPECT_TRUE(PngWriter::Write(file, rgba, kW, kH, &error)) << error;
+    }
+}
+
+TEST_F(GlBackendTest, LightsTheFacesTurnedToTheLight) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    AddCamera(scene, glm::vec3(0, 1, -6), glm::vec3(0, 1, 0));
+    // From the left, above and behind the camera: of a box turned 45 degrees, the face to the
+    // front left meets it, the face to the front right and both far faces get none.
+    const glm::vec3 toward = glm::normalize(glm::vec3(1, -1, 1));
+    AddLight(scene, toward);
+    scene.CreateGameObject("settings").AddComponent<RenderSettings>().water = false;
+    const glm::vec3 red(0.9f, 0.2f, 0.1f);
+    MeshRenderer& box = AddMesh(scene, "box", glm::vec3(0, 1, 0), glm::vec3(2), glm::vec4(red, 1));
+    box.GetTransform().SetEulerAngles(glm::vec3(0, 45, 0));
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
+
+    const glm::vec3 frontLeft = glm::normalize(glm::vec3(-1, 0, -1));
+    const float lambert = glm::dot(frontLeft, -toward);
+    const Light light;
+    const RenderSettings settings;
+    ExpectColor(At(rgba, kW / 2 - 20, kH / 2),
+                red * (settings.ambientColor + light.Color() * lambert),
+                "front-left face: ambient and light");
+    ExpectColor(At(rgba, kW / 2 + 20, kH / 2), red * settings.ambientColor,
+                "front-right face: ambient only");
+}
+
+TEST_F(GlBackendTest, DrawsAParticleAsASoftDiscFacingTheCamera) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    // Seen from the side and above, so that only a camera-facing quad shows as a round disc.
+    AddCamera(scene, glm::vec3(-3, 3, -4), glm::vec3(0, 1, 0));
+    RenderSettings& settings = scene.CreateGameObject("settings").AddComponent<RenderSettings>();
+    settings.water = false;
+    settings.skyTopColor = settings.skyHorizonColor = glm::vec3(0);
+    core::GameObject& fx = scene.CreateGameObject("fx");
+    fx.GetTransform().SetPosition(glm::vec3(0, 1, 0));
+    fx.SetActive(false);
+    ParticleSystem& particles = fx.AddComponent<ParticleSystem>();
+    particles.emissionRate = 0.0f;
+    particles.bursts = {ParticleBurst{0.0f, 1}};
+    particles.startSpeed = 0.0f;
+    particles.startSize = 2.0f;
+    particles.startLifetime = 10.0f;
+    particles.fadeOut = false;
+    fx.SetActive(true);
+    core::FrameLoop loop(scene);
+    loop.RunFrame(0.1f);
+    ASSERT_EQ(particles.ParticleCount(), 1);
+
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
+    ASSERT_EQ(_frame.batches.size(), 1u);
+    EXPECT_EQ(_frame.batches[0].shading, Shading::Particle);
+    EXPECT_EQ(backend.DrawCalls(), 2);
+    // 2 units across at a distance of sqrt(29) fill 2 / (2 tan 30° sqrt(29)) of the height.
+    const int half = static_cast<int>(kH / (2 * std::tan(glm::radians(30.0f)) * std::sqrt(29.0f)));
+    const Pixel centre = At(rgba, kW / 2, kH / 2);
+    const Pixel edge = At(rgba, kW / 2 + half * 7 / 10, kH / 2);
+    const Pixel corner = At(rgba, kW / 2 + half * 9 / 10, kH / 2 - half * 9 / 10);
+    EXPECT_GT(centre.r, 250);
+    EXPECT_GT(edge.r, 40) << "soft edge";
+    EXPECT_LT(edge.r, 215) << "soft edge";
+    EXPECT_EQ(corner.r, 0) << "round, not square";
+}
+
+TEST_F(GlBackendTest, WithoutCameraOnlyClears) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    AddMesh(scene, "box", glm::vec3(0), glm::vec3(1), glm::vec4(1, 0, 0, 1));
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
+    EXPECT_EQ(backend.DrawCalls(), 0);
+    const FrameData defaults;
+    for (int y = 0; y < kH; y += 37) {
+        for (int x = 0; x < kW; x += 23) {
+            ExpectColor(At(rgba, x, y), defaults.skyHorizonColor, "cleared");
+        }
+    }
+}
+
+TEST_F(GlBackendTest, LogsAShaderThatDoesNotCompile) {
+    core::LogCapture log;
+    const GlProgram program("broken", "void main() { gl_Position = nothing; }", "void main() {}",
+                            false);
+    EXPECT_FALSE(program.Ok());
+    EXPECT_TRUE(log.Contains(core::LogLevel::Error, "vertex shader of \"broken\""));
+    EXPECT_TRUE(log.Contains(core::LogLevel::Error, "nothing"));
+}
+
+TEST_F(GlBackendTest, PngWriterWritesAPngFile) {
+    GlBackend backend;
+    core::Scene scene;
+    BuildIceField(scene);
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
+    floerunner::testing::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "frame.png";
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(file, rgba, kW, kH, &error)) << error;
+    const std::string bytes = floerunner::testing::TempDir::Read(file);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    EXPECT_FALSE(PngWriter::Write(dir.Path() / "no" / "such" / "folder.png", rgba, kW, kH, &error));
+    EXPECT_NE(error.find("folder.png"), std::string::npos) << error;
+}
+
+TEST(GlBackendEsTest, CompilesAndDrawsForOpenGlEs) {
+    std::string error;
+    if (!SharedWindow(true, error)) {
+        GTEST_SKIP() << "no GL ES context: " << error;
+    }
+    GlBackend backend(true);
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    BuildIceField(scene);
+    FrameData frame;
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, frame);
+    EXPECT_EQ(backend.DrawCalls(), frame.DrawCalls());
+    EXPECT_NE(At(rgba, kW / 2, kH / 2).r, At(rgba, 0, 0).r);
+}
+
+}  // namespace
+}  // namespace engine::render
