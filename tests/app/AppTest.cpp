@@ -115,6 +115,30 @@ TEST_F(AppTest, RunsTheMainSceneAndDumpsItsState) {
     EXPECT_EQ(frames, (std::vector<int>{50, 100}));
 }
 
+TEST_F(AppTest, HeadlessScreenshotDrawsTheLastFrameOffscreen) {
+    overlay.Write("scenes/Main.json", R"({"objects": [
+      {"name": "Camera", "position": [0, 3, -6], "rotation": [20, 0, 0],
+       "components": [{"type": "Camera"}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})");
+    options.width = 120;
+    options.height = 200;
+    options.screenshot = (dir.Path() / "shot.png").string();
+    ASSERT_EQ(Run(), 0) << err;
+    const std::string png = TempDir::Read(options.screenshot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto bigEndian = [&](std::size_t at) {
+        return (std::uint8_t(png[at]) << 24) | (std::uint8_t(png[at + 1]) << 16) |
+               (std::uint8_t(png[at + 2]) << 8) | std::uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 120u);  // the header chunk's width and height
+    EXPECT_EQ(bigEndian(20), 200u);
+
+    options.screenshot = (dir.Path() / "no-such-folder" / "shot.png").string();
+    EXPECT_EQ(Run(), 2);
+    EXPECT_THAT(err, HasSubstr("shot.png"));
+}
+
 TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {
     struct Case {
         const char* text;

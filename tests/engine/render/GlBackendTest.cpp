@@ -23,6 +23,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::render {
@@ -95,7 +96,8 @@ MeshRenderer& AddMesh(core::Scene& scene, const char* mesh, const glm::vec3& pos
     return renderer;
 }
 
-// The ship's view of a small ice field: plates on the water, boxes in colours, one unlit.
+// The ship's view of a small ice field: plates on the water, boxes in colours, one unlit, a
+// gate's marking circle and a burst of particles.
 void BuildIceField(core::Scene& scene) {
     AddCamera(scene, glm::vec3(0, 4, -8), glm::vec3(0, 0.5f, 2));
     AddLight(scene, glm::vec3(0.4f, -1.0f, 0.6f));
@@ -109,6 +111,17 @@ void BuildIceField(core::Scene& scene) {
     AddMesh(scene, "box", glm::vec3(-2, 0.5f, 4), glm::vec3(1), glm::vec4(0.2f, 0.4f, 0.9f, 0.5f));
     AddMesh(scene, "box", glm::vec3(-3, 0.5f, 1), glm::vec3(0.8f), glm::vec4(0, 1, 0, 1))
         .SetUnlit(true);
+    core::GameObject& gate = scene.CreateGameObject("gate");
+    gate.GetTransform().SetPosition(glm::vec3(2, 0.02f, 1));
+    gate.GetTransform().SetEulerAngles(glm::vec3(90, 0, 0));
+    gate.AddComponent<SpriteRenderer>().SetColor(glm::vec4(1, 0, 1, 1));
+    core::GameObject& splash = scene.CreateGameObject("splash");
+    splash.GetTransform().SetPosition(glm::vec3(1, 1, 3));
+    ParticleSystem& particles = splash.AddComponent<ParticleSystem>();
+    particles.emissionRate = 0.0f;
+    particles.bursts = {ParticleBurst{0.0f, 30}};
+    particles.startSpeed = 2.0f;
+    core::FrameLoop(scene).RunFrame(0.1f);  // one frame puts the burst in the air
 }
 
 // Builds the scene's frame at the context's size, draws it and returns the pixels.
@@ -144,21 +157,25 @@ TEST_F(GlBackendTest, DrawsTheIceFieldWithOneCallPerBatch) {
     BuildIceField(scene);
     const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
 
-    // Sky, water, lit plates, lit boxes, the unlit box, the transparent box.
+    // Sky, water, lit plates, lit boxes, the unlit box, the circle, the transparent box, the
+    // particles.
     NullBackend counter;
     counter.Draw(_frame);
-    EXPECT_EQ(_frame.batches.size(), 4u);
+    EXPECT_EQ(_frame.batches.size(), 6u);
     EXPECT_EQ(backend.DrawCalls(), counter.DrawCalls());
-    EXPECT_EQ(backend.DrawCalls(), 6);
+    EXPECT_EQ(backend.DrawCalls(), 8);
 
     std::set<std::uint32_t> colors;
     bool unlitGreen = false;
+    bool magentaGate = false;
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         colors.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
         unlitGreen = unlitGreen || (rgba[i] == 0 && rgba[i + 1] == 255 && rgba[i + 2] == 0);
+        magentaGate = magentaGate || (rgba[i] == 255 && rgba[i + 1] == 0 && rgba[i + 2] == 255);
     }
     EXPECT_GT(colors.size(), 100u);
     EXPECT_TRUE(unlitGreen) << "the unlit green box shows in its own colour";
+    EXPECT_TRUE(magentaGate) << "the gate's circle shows in its own colour";
 
     const Pixel corner = At(rgba, 0, 0);
     const Pixel centre = At(rgba, kW / 2, kH / 2);

@@ -1,0 +1,127 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderList.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// A camera over a track of 300 ice plates, 250 penguins on board and 400 small flying pieces;
+// `full` false leaves only the camera and the light (sky and water are still drawn).
+void BuildTrack(core::Scene& scene, bool full) {
+    core::GameObject& camera = scene.CreateGameObject("camera");
+    camera.GetTransform().SetPosition({0, 7, -9});
+    camera.GetTransform().SetEulerAngles({28, 0, 0});
+    camera.AddComponent<render::Camera>();
+    scene.CreateGameObject("light").AddComponent<render::Light>();
+    if (!full) {
+        return;
+    }
+    core::Random::Seed(7);
+    auto add = [&](const char* mesh, glm::vec3 position, float scale, glm::vec4 color) {
+        core::GameObject& o = scene.CreateGameObject(mesh);
+        o.GetTransform().SetPosition(position);
+        o.GetTransform().SetLocalScale(glm::vec3(scale));
+        o.GetTransform().SetEulerAngles({0, core::Random::Range(0.0f, 360.0f), 0});
+        auto& r = o.AddComponent<render::MeshRenderer>();
+        r.SetMesh(mesh);
+        r.SetColor(color);
+    };
+    for (int i = 0; i < 300; ++i) {
+        add("plate", {float(i % 6) * 0.75f - 1.9f, 0, 4.0f + float(i / 6) * 0.65f}, 1.5f,
+            {0.9f, 0.95f, 1, 1});
+    }
+    for (int i = 0; i < 250; ++i) {
+        add("penguin", {core::Random::Range(-0.4f, 0.4f), 0.3f, core::Random::Range(-0.9f, 0.9f)},
+            1.0f, {0.1f, 0.1f, 0.12f, 1});
+    }
+    for (int i = 0; i < 400; ++i) {
+        add("box",
+            {core::Random::Range(-3.0f, 3.0f), core::Random::Range(0.0f, 2.0f),
+             core::Random::Range(3.0f, 30.0f)},
+            0.15f, {0.8f, 0.9f, 1, 1});
+    }
+}
+
+// Gathering the full track into a frame: the draw calls it costs and that it allocates nothing.
+void BM_RenderListBuild(benchmark::State& state) {
+    core::Scene scene;
+    BuildTrack(scene, true);
+    render::RenderList list;
+    render::FrameData frame;
+    render::NullBackend backend;
+    list.Build(scene, kWidth, kHeight, 0.0f, frame);
+    floerunner::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        list.Build(scene, kWidth, kHeight, 0.0f, frame);
+        backend.Draw(frame);
+    }
+    state.counters["draw_calls"] = backend.DrawCalls();
+    state.counters["instances"] = static_cast<double>(frame.instances.size());
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RenderListBuild)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+platform::SdlWindow* OffscreenWindow() {
+    static platform::SdlWindow* window = [] {
+        platform::SdlWindow::Settings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.offscreen = true;
+        settings.liveInput = false;
+        std::string error;
+        return platform::SdlWindow::Open(settings, error).release();  // kept to the end
+    }();
+    return window;
+}
+
+// A whole frame drawn by OpenGL (software GL on machines without a GPU), finished before the
+// clock stops; arg 0 is the empty track, arg 1 the full one.
+void BM_GlFrame(benchmark::State& state) {
+    platform::SdlWindow* window = OffscreenWindow();
+    if (!window) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    window->MakeCurrent();
+    render::GlBackend backend(window->IsGles());
+    core::Scene scene;
+    BuildTrack(scene, state.range(0) != 0);
+    render::RenderList list;
+    render::FrameData frame;
+    for (auto _ : state) {
+        list.Build(scene, kWidth, kHeight, 0.0f, frame);
+        backend.Draw(frame);
+        glFinish();
+    }
+    state.counters["draw_calls"] = backend.DrawCalls();
+}
+BENCHMARK(BM_GlFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
