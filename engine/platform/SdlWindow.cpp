@@ -49,6 +49,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a visible window was asked.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!settings.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to open a window on (SDL found only its \"" + driver + "\" driver)";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     SDL_GLContext context = nullptr;
     if (!settings.gles && TryContext(w->_window, context, settings, false)) {
