@@ -2,6 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputEvent.h"
@@ -39,6 +46,24 @@ bool TryContext(SDL_Window*& window, SDL_GLContext& context, const SdlWindow::Se
     return true;
 }
 
+// Keeps the GL driver's libraries loaded until the process ends. Closing the last window may
+// unload them, and LeakSanitizer then reports the driver's own allocations as leaks of ours.
+void PinGlDriver() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_") ||
+                         std::strstr(name, "libGLX_"))) {
+                // Opening an already loaded library again with NODELETE pins it.
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string& error) {
@@ -68,14 +93,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
         return nullptr;
     }
     w->_context = context;
+    PinGlDriver();
     w->_liveInput = settings.liveInput;
     w->_vsync = !settings.offscreen && SDL_GL_SetSwapInterval(1) == 0;
     w->UpdateScreenSize();
     return w;
 }
 
-// SDL's video stays up until the process ends: quitting it unloads the GL driver, which gains
-// nothing and leaves the driver's own allocations looking like leaks to LeakSanitizer.
+// SDL's video stays up until the process ends: quitting it would unload the GL driver for
+// nothing (see PinGlDriver).
 SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     SDL_DestroyWindow(_window);
