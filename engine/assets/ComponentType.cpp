@@ -11,4 +11,13 @@ const FieldInfo* ComponentType::FindField(std::string_view name) const {
     return nullptr;
 }
 
+const ComponentType::Method* ComponentType::FindMethod(std::string_view name) const {
+    for (const auto& m : _methods) {
+        if (m.name == name) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace engine::assets

@@ -24,6 +24,16 @@ public:
     std::unique_ptr<core::Component> Create() const { return _create(); }
 
     const std::vector<std::unique_ptr<FieldInfo>>& Fields() const { return _fields; }
+
+    /// An operation without arguments that templates may call by name (a button's click).
+    struct Method {
+        std::string name;
+        std::function<void(core::Component&)> call;
+    };
+    const std::vector<Method>& Methods() const { return _methods; }
+    /// The operation of that name, or null.
+    const Method* FindMethod(std::string_view name) const;
+    void AddMethod(Method method) { _methods.push_back(std::move(method)); }
     /// The field of that name, or null.
     const FieldInfo* FindField(std::string_view name) const;
     void AddField(std::unique_ptr<FieldInfo> field) { _fields.push_back(std::move(field)); }
@@ -33,6 +43,7 @@ private:
     std::type_index _type;
     std::function<std::unique_ptr<core::Component>()> _create;
     std::vector<std::unique_ptr<FieldInfo>> _fields;
+    std::vector<Method> _methods;
 };
 
 }  // namespace engine::assets

@@ -24,6 +24,14 @@ public:
         return *this;
     }
 
+    /// Declares an operation without arguments that templates may call by name.
+    template <class R>
+    TypeBuilder& Method(std::string name, R (C::*method)()) {
+        _type->AddMethod(ComponentType::Method{
+            std::move(name), [method](core::Component& c) { (static_cast<C&>(c).*method)(); }});
+        return *this;
+    }
+
     /// Declares the fields of a base class too (call it first, so they come first).
     template <class B>
     TypeBuilder& Base() {

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine::render {
 
 class Mesh;
+class Texture;
 
 /// How a batch is shaded.
 enum class Shading : unsigned char {
@@ -28,6 +30,25 @@ struct DrawBatch {
     const Mesh* mesh;
     Shading shading;
     bool transparent;
+    int first;
+    int count;
+};
+
+/// One rectangle of the user interface, drawn over the scene: pixels with the origin at the
+/// bottom-left of the screen, +y up; the texture's uv rectangle (0..1, v from the top row) is
+/// multiplied by `color`. A null texture is plain colour.
+struct UiQuad {
+    glm::vec2 min;
+    glm::vec2 max;
+    glm::vec2 uvMin;
+    glm::vec2 uvMax;
+    glm::vec4 color;
+    const Texture* texture;
+};
+
+/// Consecutive quads of one texture, drawn in one call: uiQuads [first, first + count).
+struct UiBatch {
+    const Texture* texture;
     int first;
     int count;
 };
@@ -57,11 +78,24 @@ struct FrameData {
     /// Opaque batches first, then transparent ones; each sorted by shading and mesh.
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
+    /// The user interface, in drawing order (back to front), over everything else.
+    std::vector<UiQuad> uiQuads;
+    std::vector<UiBatch> uiBatches;
 
-    /// The draw calls a backend makes for this frame: the sky, the water, one per batch; none
-    /// without a camera (the screen is only cleared).
+    /// Appends a quad, joining the last batch when it has the same texture.
+    void AddUiQuad(const UiQuad& quad) {
+        if (uiBatches.empty() || uiBatches.back().texture != quad.texture) {
+            uiBatches.push_back(UiBatch{quad.texture, static_cast<int>(uiQuads.size()), 0});
+        }
+        uiQuads.push_back(quad);
+        ++uiBatches.back().count;
+    }
+
+    /// The draw calls a backend makes for this frame: the sky, the water, one per batch (none of
+    /// these without a camera: the screen is only cleared), then one per interface batch.
     int DrawCalls() const {
-        return hasCamera ? 1 + (water ? 1 : 0) + static_cast<int>(batches.size()) : 0;
+        const int world = hasCamera ? 1 + (water ? 1 : 0) + static_cast<int>(batches.size()) : 0;
+        return world + static_cast<int>(uiBatches.size());
     }
 };
 

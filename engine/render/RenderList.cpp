@@ -48,6 +48,8 @@ void RenderList::Build(const core::Scene& scene, int width, int height, float ti
     frame.time = time;
     frame.batches.clear();
     frame.instances.clear();
+    frame.uiQuads.clear();
+    frame.uiBatches.clear();
 
     const Camera* camera = FirstIn<Camera>(scene);
     frame.hasCamera = camera && width > 0 && height > 0;
