@@ -1,0 +1,11 @@
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine::ui {
+
+void CanvasGroup::Reflect(assets::TypeBuilder<CanvasGroup>& type) {
+    type.Field("alpha", &CanvasGroup::_alpha)
+        .Field("interactable", &CanvasGroup::_interactable)
+        .Field("blocksRaycasts", &CanvasGroup::_blocksRaycasts);
+}
+
+}  // namespace engine::ui

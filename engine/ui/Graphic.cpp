@@ -1,0 +1,9 @@
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+void Graphic::Reflect(assets::TypeBuilder<Graphic>& type) {
+    type.Field("color", &Graphic::_color).Field("raycastTarget", &Graphic::_raycastTarget);
+}
+
+}  // namespace engine::ui
