@@ -9,6 +9,7 @@
 #include "engine/render/FrameData.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine::render {
 
@@ -34,9 +35,31 @@ GlBackend::GlBackend(bool gles)
     : _sky("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles),
       _water("water", shaders::kWaterVertex, Fogged(shaders::kWaterFragment), gles),
       _mesh("mesh", shaders::kMeshVertex, Fogged(shaders::kMeshFragment), gles),
-      _particle("particle", shaders::kParticleVertex, Fogged(shaders::kParticleFragment), gles) {
+      _particle("particle", shaders::kParticleVertex, Fogged(shaders::kParticleFragment), gles),
+      _ui("ui", shaders::kUiVertex, shaders::kUiFragment, gles) {
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceBuffer);
+
+    glGenVertexArrays(1, &_uiVao);
+    glGenBuffers(1, &_uiBuffer);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    // Plain-colour quads sample this one white texel.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 GlBackend::~GlBackend() {
@@ -45,12 +68,18 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &buffers.vertices);
         glDeleteBuffers(1, &buffers.indices);
     }
+    for (const auto& [id, texture] : _textures) {
+        glDeleteTextures(1, &texture.name);
+    }
+    glDeleteTextures(1, &_white);
+    glDeleteBuffers(1, &_uiBuffer);
+    glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteVertexArrays(1, &_emptyVao);
 }
 
 bool GlBackend::Ok() const {
-    return _sky.Ok() && _water.Ok() && _mesh.Ok() && _particle.Ok();
+    return _sky.Ok() && _water.Ok() && _mesh.Ok() && _particle.Ok() && _ui.Ok();
 }
 
 void GlBackend::Draw(const FrameData& frame) {
@@ -64,9 +93,13 @@ void GlBackend::Draw(const FrameData& frame) {
     glDepthMask(GL_TRUE);  // a clear writes depth only when the mask allows it
     glClearColor(frame.skyHorizonColor.r, frame.skyHorizonColor.g, frame.skyHorizonColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.hasCamera) {
-        return;
+    if (frame.hasCamera) {
+        DrawWorld(frame);
     }
+    DrawUi(frame);
+}
+
+void GlBackend::DrawWorld(const FrameData& frame) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // MeshData winds a triangle so that cross(b - a, c - a) points outward. The engine's axes are
     // left-handed and keep their handedness all the way to the screen, so from outside such a
@@ -85,6 +118,69 @@ void GlBackend::Draw(const FrameData& frame) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::DrawUi(const FrameData& frame) {
+    if (frame.uiBatches.empty()) {
+        return;
+    }
+    _uiVertices.clear();
+    for (const UiQuad& q : frame.uiQuads) {
+        const glm::vec4& c = q.color;
+        // Texture rows run from the top, so v grows downward while y grows upward.
+        const UiVertex corners[4] = {{q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a},
+                                     {q.max.x, q.min.y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a},
+                                     {q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a},
+                                     {q.min.x, q.max.y, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            _uiVertices.push_back(corners[i]);
+        }
+    }
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    const std::size_t bytes = _uiVertices.size() * sizeof(UiVertex);
+    if (bytes > _uiCapacity) {
+        _uiCapacity = std::max(bytes, 2 * _uiCapacity);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _uiVertices.data());
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_ui.Id());
+    glUniform2f(_ui.Uniform("uScreenSize"), float(frame.width), float(frame.height));
+    glUniform1i(_ui.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : frame.uiBatches) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+        glDrawArrays(GL_TRIANGLES, batch.first * 6, batch.count * 6);
+        ++_drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+GLuint GlBackend::TextureFor(const Texture* texture) {
+    if (!texture) {
+        return _white;
+    }
+    GlTexture& t = _textures[texture->Id()];
+    if (t.name == 0) {
+        glGenTextures(1, &t.name);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    if (t.version != texture->Version()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.version = texture->Version();
+    }
+    return t.name;
 }
 
 void GlBackend::SetCommonUniforms(const GlProgram& program, const FrameData& frame) const {

@@ -13,12 +13,15 @@
 namespace engine::render {
 
 class Mesh;
+class Texture;
 struct DrawBatch;
 
 /// Draws frames with OpenGL 3.3 core or OpenGL ES 3.0 through libepoxy: the sky gradient, the
-/// sea, then every batch in one instanced call. The caller makes a GL context current before
-/// constructing it and keeps it current until it is destroyed. Per-mesh buffers are made when a
-/// mesh is first drawn and kept; the instance buffer grows only when a frame needs more room.
+/// sea, every batch in one instanced call, then the interface quads, one call per run of a
+/// texture (textures uploaded on first use and again when they change). The caller makes a GL
+/// context current before constructing it and keeps it current until it is destroyed. Per-mesh
+/// buffers are made when a mesh is first drawn and kept; the instance buffer grows only when a
+/// frame needs more room.
 class GlBackend final : public RenderBackend {
 public:
     /// Compiles the shaders, for GLSL ES 3.00 when `gles`, else for GLSL 3.30 core; a failure
@@ -51,11 +54,29 @@ private:
     void UploadInstances(const FrameData& frame);
     void DrawInstanced(const FrameData& frame, const DrawBatch& batch);
     const MeshBuffers& Buffers(const Mesh& mesh);
+    void DrawWorld(const FrameData& frame);
+    void DrawUi(const FrameData& frame);
+    GLuint TextureFor(const Texture* texture);
+
+    struct UiVertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct GlTexture {
+        GLuint name = 0;
+        int version = -1;
+    };
 
     GlProgram _sky;
     GlProgram _water;
     GlProgram _mesh;
     GlProgram _particle;
+    GlProgram _ui;
+    GLuint _uiVao = 0;
+    GLuint _uiBuffer = 0;
+    std::size_t _uiCapacity = 0;
+    std::vector<UiVertex> _uiVertices;
+    GLuint _white = 0;
+    std::unordered_map<int, GlTexture> _textures;
     GLuint _emptyVao = 0;
     GLuint _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;

@@ -153,4 +153,30 @@ void main() {
 }
 )";
 
+const std::string_view kUiVertex = R"(
+uniform vec2 uScreenSize;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view kUiFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
 }  // namespace engine::render::shaders

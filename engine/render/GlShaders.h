@@ -21,5 +21,8 @@ extern const std::string_view kMeshFragment;
 /// Instanced camera-facing quads with a round soft edge.
 extern const std::string_view kParticleVertex;
 extern const std::string_view kParticleFragment;
+/// Interface quads in screen pixels (origin bottom-left), textured and tinted.
+extern const std::string_view kUiVertex;
+extern const std::string_view kUiFragment;
 
 }  // namespace engine::render::shaders

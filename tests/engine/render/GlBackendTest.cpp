@@ -24,6 +24,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::render {
@@ -297,6 +298,35 @@ TEST_F(GlBackendTest, PngWriterWritesAPngFile) {
 
     EXPECT_FALSE(PngWriter::Write(dir.Path() / "no" / "such" / "folder.png", rgba, kW, kH, &error));
     EXPECT_NE(error.find("folder.png"), std::string::npos) << error;
+}
+
+TEST_F(GlBackendTest, DrawsInterfaceQuadsOverTheSceneOneCallPerTextureRun) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    // A 2x2 texture: top row green, bottom row blue.
+    Texture texture("rows", 2, 2, {0, 255, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+    FrameData frame;
+    frame.width = kW;
+    frame.height = kH;
+    frame.AddUiQuad(UiQuad{{0, 0}, {100, 100}, {0, 0}, {1, 1}, {1, 0, 0, 1}, nullptr});
+    frame.AddUiQuad(UiQuad{{0, 100}, {50, 150}, {0, 0}, {1, 1}, {1, 1, 1, 0.5f}, nullptr});
+    frame.AddUiQuad(UiQuad{{150, 200}, {250, 300}, {0, 0}, {1, 1}, {1, 1, 1, 1}, &texture});
+    backend.Draw(frame);
+    EXPECT_EQ(backend.DrawCalls(), 2);
+    EXPECT_EQ(backend.DrawCalls(), frame.DrawCalls());
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(backend.ReadPixels(rgba, width, height));
+    // Rows read from the top: screen y (bottom-left origin) is kH - 1 - row.
+    auto atScreen = [&](int x, int y) { return At(rgba, x, kH - 1 - y); };
+    EXPECT_EQ(atScreen(50, 50).r, 255);
+    EXPECT_EQ(atScreen(50, 50).g, 0);
+    const Pixel half = atScreen(25, 125);  // half-transparent white over the sky colour
+    EXPECT_GT(half.r, Byte(RenderSettings().skyHorizonColor.r));
+    EXPECT_LT(half.r, 255);
+    EXPECT_GT(atScreen(200, 290).g, 200);  // the texture's top row at the quad's top
+    EXPECT_GT(atScreen(200, 210).b, 200);
 }
 
 TEST(GlBackendEsTest, CompilesAndDrawsForOpenGlEs) {
