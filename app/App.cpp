@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/platform/AppEvents.h"
 #include "engine/platform/HeadlessInput.h"
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/Screen.h"
@@ -99,6 +100,14 @@ int App::Run() {
             return Fail("cannot write the trace file " + _options.trace);
         }
     }
+    std::ofstream recording;
+    if (!_options.record.empty()) {
+        recording.open(_options.record);
+        if (!recording) {
+            return Fail("cannot write the recording " + _options.record);
+        }
+        recording << "# input of a live run; play it back with --input\n";
+    }
 
     const assets::Template* mainScene = nullptr;
     try {
@@ -136,8 +145,13 @@ int App::Run() {
     physics::PhysicsWorld::SetCurrent(&physicsWorld);
     core::Scene scene;
     core::FrameLoop loop(scene);
+    platform::AppEvents appEvents(scene, settings);
     platform::HeadlessInput input(std::move(script));
     if (window) {
+        window->SetAppEvents(&appEvents);
+        if (recording.is_open()) {
+            window->SetRecording(&recording);
+        }
         loop.AddSystem(*window);
     }
     if (!window || !_options.input.empty()) {
@@ -183,11 +197,13 @@ int App::Run() {
         }
     }
 
-    scene.SendApplicationQuit();
-    settings.Flush();
+    appEvents.Quit();
 
     if (trace.is_open() && !trace.flush()) {
         return Fail("cannot write the trace file " + _options.trace);
+    }
+    if (recording.is_open() && !recording.flush()) {
+        return Fail("cannot write the recording " + _options.record);
     }
     if (!_options.dumpState.empty()) {
         std::ofstream dump(_options.dumpState);

@@ -36,6 +36,7 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
                    "folder searched for resources before the built-in assets")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--input", o.input, "play this input script")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.record, "write the input of live play as an input script");
     cli.add_option("--dump-state", o.dumpState, "write the scene's state as JSON at exit");
     auto* trace = cli.add_option("--trace", o.trace, "write the scene's state as JSON lines");
     cli.add_option("--trace-every", o.traceEvery, "frames between trace lines")
@@ -50,6 +51,12 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "floerunner: %s\n", e.what());
+        result.exitCode = 2;
+        return result;
+    }
+    if (!o.record.empty() && o.headless) {
+        std::fprintf(stderr,
+                     "floerunner: --record: there is no live input to record with --headless\n");
         result.exitCode = 2;
         return result;
     }

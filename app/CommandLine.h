@@ -19,6 +19,7 @@ struct Options {
     std::string dataDir;
     std::string assetsOverlay;
     std::string input;
+    std::string record;
     std::string dumpState;
     std::string trace;
     int traceEvery = 1;

@@ -9,9 +9,13 @@
 #include <cstring>
 #endif
 
+#include <ostream>
+
 #include "engine/core/Time.h"
+#include "engine/platform/AppEvents.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/Screen.h"
 
 namespace engine::platform {
@@ -62,6 +66,17 @@ void PinGlDriver() {
         },
         nullptr);
 #endif
+}
+
+// Key names without spaces, as input scripts need them ("Left Shift" becomes "Left_Shift").
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) {
+        if (c == ' ') {
+            c = '_';
+        }
+    }
+    return name;
 }
 
 }  // namespace
@@ -121,9 +136,8 @@ void SdlWindow::UpdateScreenSize() {
 }
 
 void SdlWindow::BeginFrame(int frame) {
-    InputState& input = Input::State();
     if (_liveInput) {
-        input.BeginFrame();
+        Input::State().BeginFrame();
     }
     // Pointer positions come in window units; the drawable may be larger on high-density screens.
     int windowWidth = 1;
@@ -132,8 +146,11 @@ void SdlWindow::BeginFrame(int frame) {
     const float sx = float(Screen::Width()) / float(windowWidth);
     const float sy = float(Screen::Height()) / float(windowHeight);
     auto pointer = [&](InputEvent::Kind kind, float x, float y) {
-        if (_liveInput) {
-            input.Apply(InputEvent{frame, kind, x, y, {}});
+        Feed(InputEvent{frame, kind, x, y, {}});
+    };
+    auto app = [this](auto report) {
+        if (_appEvents) {
+            report(*_appEvents);
         }
     };
     SDL_Event e;
@@ -143,9 +160,31 @@ void SdlWindow::BeginFrame(int frame) {
                 _quitRequested = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    UpdateScreenSize();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        app([](AppEvents& a) { a.Focus(true); });
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        app([](AppEvents& a) { a.Focus(false); });
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        app([](AppEvents& a) { a.Pause(true); });
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        app([](AppEvents& a) { a.Pause(false); });
+                        break;
+                    default:
+                        break;
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app([](AppEvents& a) { a.Pause(true); });
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app([](AppEvents& a) { a.Pause(false); });
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -171,14 +210,24 @@ void SdlWindow::BeginFrame(int frame) {
                         e.tfinger.y * float(Screen::Height()));
                 break;
             case SDL_KEYDOWN:
-                if (_liveInput && !e.key.repeat) {
-                    input.Apply(InputEvent{frame, InputEvent::Kind::Key, 0.0f, 0.0f,
-                                           SDL_GetKeyName(e.key.keysym.sym)});
+                if (!e.key.repeat) {
+                    Feed(InputEvent{frame, InputEvent::Kind::Key, 0.0f, 0.0f,
+                                    KeyName(e.key.keysym.sym)});
                 }
                 break;
             default:
                 break;
         }
+    }
+}
+
+void SdlWindow::Feed(const InputEvent& event) {
+    if (!_liveInput) {
+        return;
+    }
+    Input::State().Apply(event);
+    if (_recording) {
+        *_recording << InputScript::Format(event) << '\n';
     }
 }
 

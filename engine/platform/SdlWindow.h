@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace engine::platform {
 /// The game's window with its OpenGL context, on SDL2. As a frame system it reads the
 /// platform's events at the start of every frame (pointer, touch, keys, resizing, quit); the
 /// app shows each finished frame with Present.
+class AppEvents;
+struct InputEvent;
+
 class SdlWindow final : public core::FrameSystem {
 public:
     struct Settings {
@@ -33,8 +37,14 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    /// Reads this frame's events into Input and Screen.
+    /// Reads this frame's events into Input and Screen, and reports focus, pause (minimised or
+    /// sent to the background) and resume to the app events given with SetAppEvents.
     void BeginFrame(int frame) override;
+    /// Where focus and pause changes go (not owned; null: nowhere).
+    void SetAppEvents(AppEvents* events) { _appEvents = events; }
+    /// Writes every live input event in the input-script format, one line each (not owned;
+    /// null: no recording).
+    void SetRecording(std::ostream* out) { _recording = out; }
     /// Makes this window's GL context the current one.
     void MakeCurrent();
     /// Shows the frame just drawn; without vsync, first waits for the target frame rate.
@@ -50,11 +60,14 @@ public:
 private:
     SdlWindow() = default;
     void UpdateScreenSize();
+    void Feed(const InputEvent& event);
 
     SDL_Window* _window = nullptr;
     unsigned long long _lastPresent = 0;
     void* _context = nullptr;
     bool _liveInput = true;
+    AppEvents* _appEvents = nullptr;
+    std::ostream* _recording = nullptr;
     bool _quitRequested = false;
     bool _gles = false;
     bool _vsync = false;

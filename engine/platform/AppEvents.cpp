@@ -1,0 +1,28 @@
+#include "engine/platform/AppEvents.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/StoredSettings.h"
+
+namespace engine::platform {
+
+// The components hear first, so that what they store on the way out is in the flush.
+void AppEvents::Pause(bool paused) {
+    _scene->SendApplicationPause(paused);
+    if (paused) {
+        _settings->Flush();
+    }
+}
+
+void AppEvents::Focus(bool focused) {
+    _scene->SendApplicationFocus(focused);
+    if (!focused) {
+        _settings->Flush();
+    }
+}
+
+void AppEvents::Quit() {
+    _scene->SendApplicationQuit();
+    _settings->Flush();
+}
+
+}  // namespace engine::platform

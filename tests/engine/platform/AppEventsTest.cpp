@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/AppEvents.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/platform/StoredSettings.h"
+#include "tests/support/TempDir.h"
+
+namespace engine::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using floerunner::testing::TempDir;
+
+// Notes the app hooks it receives and, on each, stores how many it has seen.
+class Listener : public core::Component {
+public:
+    std::vector<std::string> heard;
+    StoredSettings* settings = nullptr;
+
+protected:
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { Note(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override { Note("quit"); }
+
+private:
+    void Note(const char* what) {
+        heard.push_back(what);
+        settings->SetInt("Heard", static_cast<int>(heard.size()));
+    }
+};
+
+class AppEventsTest : public ::testing::Test {
+protected:
+    AppEventsTest() { listener.settings = &settings; }
+    int StoredOnDisk() { return StoredSettings(dir.Path() / "settings.json").GetInt("Heard", 0); }
+
+    TempDir dir;
+    StoredSettings settings{dir.Path() / "settings.json"};
+    core::Scene scene;
+    Listener& listener = scene.CreateGameObject("listener").AddComponent<Listener>();
+    AppEvents events{scene, settings};
+};
+
+TEST_F(AppEventsTest, HooksHearEveryEventAndSettingsAreWrittenOnTheWayOut) {
+    struct Step {
+        void (*send)(AppEvents&);
+        int onDisk;  // what the file holds after the step
+    };
+    const Step steps[] = {
+        {[](AppEvents& e) { e.Focus(true); }, 0},   // gaining focus writes nothing
+        {[](AppEvents& e) { e.Pause(false); }, 0},  // nor does coming back
+        {[](AppEvents& e) { e.Focus(false); }, 3},
+        {[](AppEvents& e) { e.Pause(true); }, 4},
+        {[](AppEvents& e) { e.Quit(); }, 5},
+    };
+    for (const Step& step : steps) {
+        step.send(events);
+        EXPECT_EQ(StoredOnDisk(), step.onDisk) << listener.heard.back();
+    }
+    EXPECT_THAT(listener.heard, ElementsAre("focus", "resume", "blur", "pause", "quit"));
+}
+
+TEST_F(AppEventsTest, WindowTurnsPlatformEventsIntoAppEventsPointerInputAndARecording) {
+    SdlWindow::Settings ws;
+    ws.width = 200;
+    ws.height = 400;
+    ws.offscreen = true;
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(ws, error);
+    if (!window) {
+        GTEST_SKIP() << error;
+    }
+    std::ostringstream recording;
+    window->SetAppEvents(&events);
+    window->SetRecording(&recording);
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    SDL_Event minimised = focus;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(minimised);
+    // A touch a quarter across and half down the screen is the primary pointer there.
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 0.25f;
+    touch.tfinger.y = 0.5f;
+    push(touch);
+    window->BeginFrame(7);
+
+    EXPECT_THAT(listener.heard, ElementsAre("blur", "pause"));
+    EXPECT_EQ(StoredOnDisk(), 2);
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(0.25f * float(Screen::Width()),
+                                                  0.5f * float(Screen::Height())));
+    EXPECT_EQ(recording.str(), "7 down " + std::to_string(Screen::Width() / 4) + " " +
+                                   std::to_string(Screen::Height() / 2) + "\n");
+
+    window->BeginFrame(8);  // the press was this frame's only
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_TRUE(Input::GetPointer());
+}
+
+}  // namespace
+}  // namespace engine::platform
