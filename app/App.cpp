@@ -14,6 +14,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RegisterAudioComponents.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/AppEvents.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/HeadlessInput.h"
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/Screen.h"
@@ -32,6 +36,9 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "engine/ui/UiSystem.h"
 
 namespace floerunner {
 
@@ -71,6 +78,8 @@ int App::Fail(const std::string& message) const {
 int App::Run() {
     physics::RegisterPhysicsComponents();
     render::RegisterRenderComponents();
+    audio::RegisterAudioComponents();
+    ui::RegisterUiComponents();
     Resources::SetRoots(BuiltInAssets(), _options.assetsOverlay);
 
     if (_options.seed) {
@@ -116,6 +125,13 @@ int App::Run() {
         return Fail(e.what());
     }
 
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        return Fail("cannot make the data folder " + dataDir.string() + ": " + ec.message());
+    }
+    platform::Haptics::SetLogFile(dataDir / "haptics.jsonl");
+
     // A headless run draws nothing, unless it must keep a screenshot: then it draws offscreen.
     platform::Screen::SetSize(_options.width, _options.height);
     std::unique_ptr<platform::SdlWindow> window;
@@ -140,9 +156,13 @@ int App::Run() {
         backend = std::make_unique<render::NullBackend>();
     }
 
-    // Declared before the scene: colliders leave the world when the scene frees them.
+    // Declared before the scene: colliders and sources leave them when the scene frees them.
+    const std::unique_ptr<audio::AudioDevice> audioDevice =
+        audio::AudioDevice::Open(_options.headless);
     physics::PhysicsWorld physicsWorld;
     physics::PhysicsWorld::SetCurrent(&physicsWorld);
+    tween::Tweens tweens;
+    tween::Tweens::SetCurrent(&tweens);
     core::Scene scene;
     core::FrameLoop loop(scene);
     platform::AppEvents appEvents(scene, settings);
@@ -157,8 +177,15 @@ int App::Run() {
     if (!window || !_options.input.empty()) {
         loop.AddSystem(input);
     }
+    ui::UiSystem uiSystem(scene);  // after the input: it turns presses into interface events
+    ui::UiSystem::SetCurrent(&uiSystem);
+    loop.AddSystem(uiSystem);
+    audio::AudioSystem audioSystem;
+    loop.AddSystem(audioSystem);
     loop.AddSystem(physicsWorld);
+    loop.AddSystem(tweens);
     render::RenderSystem renderSystem(scene, *backend);
+    renderSystem.AddSource(uiSystem);
     loop.AddSystem(renderSystem);
     assets::InstantiateAll(scene, *mainScene);
 

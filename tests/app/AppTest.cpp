@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <nlohmann/json.hpp>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -137,6 +143,56 @@ TEST_F(AppTest, HeadlessScreenshotDrawsTheLastFrameOffscreen) {
     options.screenshot = (dir.Path() / "no-such-folder" / "shot.png").string();
     EXPECT_EQ(Run(), 2);
     EXPECT_THAT(err, HasSubstr("shot.png"));
+}
+
+TEST_F(AppTest, ScreenshotShowsACanvasWithTextAnImageAndAFadedGroup) {
+    // 540x960 draws the 1080x1920 reference at half size. No camera: the background is the
+    // clear colour, so the faded panel's blend is plain to see.
+    overlay.Write("scenes/Main.json", R"({"objects": [{"name": "Canvas",
+      "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Star", "components": [
+          {"type": "RectTransform", "anchoredPosition": [-300, 500], "sizeDelta": [200, 200]},
+          {"type": "Image", "sprite": "rounded", "color": [1, 0, 0, 1]}]},
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "sizeDelta": [900, 300]},
+          {"type": "Text", "text": "FLOE", "fontSize": 200, "color": [0, 0, 0, 1]}]},
+        {"name": "Faded", "components": [
+          {"type": "RectTransform", "anchoredPosition": [300, -500], "sizeDelta": [200, 200]},
+          {"type": "CanvasGroup", "alpha": 0.3}],
+         "children": [{"name": "Panel", "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "RawImage", "color": [1, 1, 1, 1]}]}]}]}]})");
+    options.frames = 2;
+    options.screenshot = (dir.Path() / "ui.png").string();
+    ASSERT_EQ(Run(), 0) << err;
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(options.screenshot.c_str(), &width, &height, &channels, 4), stbi_image_free);
+    ASSERT_TRUE(pixels) << stbi_failure_reason();
+    ASSERT_EQ(width, 540);
+    ASSERT_EQ(height, 960);
+    // (x, y) in pixels from the top-left, as the picture is stored.
+    auto at = [&](int x, int y) { return pixels.get() + (std::size_t(y) * 540 + x) * 4; };
+    const unsigned char* background = at(5, 5);
+    const unsigned char* star = at(120, 230);
+    EXPECT_EQ(star[0], 255);
+    EXPECT_EQ(star[1], 0);
+    const unsigned char* faded = at(420, 730);
+    EXPECT_GT(faded[0], background[0]);  // white at 0.3 over the background
+    EXPECT_LT(faded[0], 250);
+    int dark = 0;
+    for (int x = 170; x < 370; ++x) {
+        dark += at(x, 480)[0] < 80 ? 1 : 0;  // a row through the middle of the label
+    }
+    EXPECT_GT(dark, 10) << "the label's black letters cross the middle row";
+    if (const char* keep = std::getenv("FLOERUNNER_UI_TEST_PNG")) {
+        std::filesystem::copy_file(options.screenshot, keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {

@@ -40,8 +40,12 @@ private:
 class AppEventsTest : public ::testing::Test {
 protected:
     AppEventsTest() { listener.settings = &settings; }
+    // A window sets the process-wide screen size; leave it as the other tests expect it.
+    ~AppEventsTest() override { Screen::SetSize(savedWidth, savedHeight); }
     int StoredOnDisk() { return StoredSettings(dir.Path() / "settings.json").GetInt("Heard", 0); }
 
+    const int savedWidth = Screen::Width();
+    const int savedHeight = Screen::Height();
     TempDir dir;
     StoredSettings settings{dir.Path() / "settings.json"};
     core::Scene scene;

@@ -1,0 +1,37 @@
+#include "engine/audio/AudioClipRef.h"
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine::audio {
+
+AudioClipRef::AudioClipRef(const AudioClip* clip) : _path(clip ? clip->Name() : ""), _clip(clip) {}
+
+const AudioClip* AudioClipRef::Get() const {
+    if (!_clip && !_path.empty()) {
+        _clip = AudioClip::Load(_path);
+    }
+    return _clip;
+}
+
+}  // namespace engine::audio
+
+namespace engine::assets {
+
+void FieldCodec<audio::AudioClipRef>::Read(const Json& j, audio::AudioClipRef& out,
+                                           ReadContext& ctx) {
+    if (j.is_null()) {
+        out = audio::AudioClipRef();
+        return;
+    }
+    if (!j.is_object() || j.size() != 1 || !j.contains("resource") || !j["resource"].is_string()) {
+        throw FieldError("expected {\"resource\": \"path\"} or null");
+    }
+    const std::string path = j["resource"].get<std::string>();
+    std::string why;
+    if (ctx.Checking() && audio::AudioClip::Find(path, &why).empty()) {
+        throw FieldError(why);
+    }
+    out = audio::AudioClipRef(path);
+}
+
+}  // namespace engine::assets

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/FieldCodec.h"
+
+namespace engine::audio {
+
+class AudioClip;
+
+/// A field that names a sound resource by path ("Sound/penguins"); loaded on first use.
+class AudioClipRef {
+public:
+    AudioClipRef() = default;
+    /// Names the resource at `path`.
+    explicit AudioClipRef(std::string path) : _path(std::move(path)) {}
+    /// Holds a clip already loaded (null: none).
+    explicit AudioClipRef(const AudioClip* clip);
+
+    /// The resource path; empty when none is named.
+    const std::string& Path() const { return _path; }
+    /// True when no resource is named.
+    bool Empty() const { return _path.empty(); }
+    /// The clip, loaded on first call; null (and an error logged) when it cannot be loaded.
+    const AudioClip* Get() const;
+
+private:
+    std::string _path;
+    mutable const AudioClip* _clip = nullptr;
+};
+
+}  // namespace engine::audio
+
+namespace engine::assets {
+
+/// Sound resources: {"resource": "Sound/penguins"} or null; a template is refused when neither
+/// a .wav nor an .ogg of that path exists.
+template <>
+struct FieldCodec<audio::AudioClipRef> {
+    /// Reads the reference, checking that the sound file exists while the template is checked.
+    static void Read(const Json& j, audio::AudioClipRef& out, ReadContext& ctx);
+    /// Writes {"resource": path} or null.
+    static Json Write(const audio::AudioClipRef& r) {
+        return r.Empty() ? Json(nullptr) : Json{{"resource", r.Path()}};
+    }
+};
+
+}  // namespace engine::assets

@@ -1,0 +1,207 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+namespace engine::audio {
+
+namespace {
+AudioDevice* g_current = nullptr;
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(bool silent) {
+    if (!silent) {
+        ALCdevice* device = alcOpenDevice(nullptr);
+        ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+        if (context && alcMakeContextCurrent(context)) {
+            return std::unique_ptr<AudioDevice>(new AudioDevice(device, context));
+        }
+        if (context) {
+            alcDestroyContext(context);
+        }
+        if (device) {
+            alcCloseDevice(device);
+        }
+        core::Log::Info("audio: no sound device, playing silently");
+    }
+    return std::unique_ptr<AudioDevice>(new AudioDevice(nullptr, nullptr));
+}
+
+AudioDevice* AudioDevice::Current() {
+    return g_current;
+}
+
+AudioDevice::AudioDevice(ALCdevice* alDevice, ALCcontext* alContext)
+    : _alDevice(alDevice), _alContext(alContext) {
+    g_current = this;
+}
+
+AudioDevice::~AudioDevice() {
+    for (int i = 0; i < static_cast<int>(_voices.size()); ++i) {
+        if (AudioSource* owner = _voices[std::size_t(i)].owner) {
+            owner->_device = nullptr;
+            owner->_voice = -1;
+            RemoveVoice(i);
+        }
+    }
+    for (const auto& [clip, buffer] : _buffers) {
+        alDeleteBuffers(1, &buffer);
+    }
+    if (_alContext) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(_alContext);
+        alcCloseDevice(_alDevice);
+    }
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+}
+
+int AudioDevice::AddVoice(AudioSource& owner) {
+    std::size_t slot = 0;
+    while (slot < _voices.size() && _voices[slot].owner) {
+        ++slot;
+    }
+    if (slot == _voices.size()) {
+        _voices.emplace_back();
+    }
+    Voice& v = _voices[slot];
+    v.owner = &owner;
+    if (!Silent()) {
+        alGenSources(1, &v.source);
+    }
+    return static_cast<int>(slot);
+}
+
+void AudioDevice::RemoveVoice(int voice) {
+    Voice& v = _voices[std::size_t(voice)];
+    if (v.source) {
+        alDeleteSources(1, &v.source);
+    }
+    v = Voice{};
+}
+
+void AudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+    Voice& v = _voices[std::size_t(voice)];
+    v.state = State::Playing;
+    v.time = 0.0f;
+    v.length = clip.Length();
+    v.loop = loop;
+    if (v.source) {
+        alSourceRewind(v.source);
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+        alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcef(v.source, AL_GAIN, volume);
+        alSourcePlay(v.source);
+    }
+}
+
+void AudioDevice::Stop(int voice) {
+    Voice& v = _voices[std::size_t(voice)];
+    v.state = State::Stopped;
+    v.time = 0.0f;
+    if (v.source) {
+        alSourceRewind(v.source);
+    }
+}
+
+void AudioDevice::Pause(int voice) {
+    Voice& v = _voices[std::size_t(voice)];
+    if (StateOf(v) != State::Playing) {
+        return;
+    }
+    v.state = State::Paused;
+    if (v.source) {
+        alSourcePause(v.source);
+    }
+}
+
+void AudioDevice::Resume(int voice) {
+    Voice& v = _voices[std::size_t(voice)];
+    if (StateOf(v) != State::Paused) {
+        return;
+    }
+    v.state = State::Playing;
+    if (v.source) {
+        alSourcePlay(v.source);
+    }
+}
+
+void AudioDevice::SetVolume(int voice, float volume) {
+    if (const ALuint source = _voices[std::size_t(voice)].source) {
+        alSourcef(source, AL_GAIN, volume);
+    }
+}
+
+void AudioDevice::SetLoop(int voice, bool loop) {
+    Voice& v = _voices[std::size_t(voice)];
+    v.loop = loop;
+    if (v.source) {
+        alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+}
+
+bool AudioDevice::IsPlaying(int voice) const {
+    return StateOf(_voices[std::size_t(voice)]) == State::Playing;
+}
+
+float AudioDevice::Time(int voice) const {
+    const Voice& v = _voices[std::size_t(voice)];
+    if (!v.source) {
+        return v.time;
+    }
+    float offset = 0.0f;
+    if (StateOf(v) != State::Stopped) {
+        alGetSourcef(v.source, AL_SEC_OFFSET, &offset);
+    }
+    return offset;
+}
+
+void AudioDevice::Advance(float deltaTime) {
+    if (!Silent()) {
+        return;
+    }
+    for (Voice& v : _voices) {
+        if (!v.owner || v.state != State::Playing) {
+            continue;
+        }
+        v.time += deltaTime;
+        if (v.time < v.length) {
+            continue;
+        }
+        if (v.loop && v.length > 0.0f) {
+            v.time = std::fmod(v.time, v.length);
+        } else {
+            v.state = State::Stopped;
+            v.time = 0.0f;
+        }
+    }
+}
+
+AudioDevice::State AudioDevice::StateOf(const Voice& v) {
+    if (!v.source) {
+        return v.state;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING  ? State::Playing
+           : state == AL_PAUSED ? State::Paused
+                                : State::Stopped;
+}
+
+ALuint AudioDevice::BufferFor(const AudioClip& clip) {
+    auto [it, added] = _buffers.try_emplace(&clip, 0);
+    if (added) {
+        alGenBuffers(1, &it->second);
+        const auto& samples = clip.Samples();
+        alBufferData(it->second, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                     samples.data(), static_cast<ALsizei>(samples.size() * sizeof(samples[0])),
+                     clip.SampleRate());
+    }
+    return it->second;
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,97 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace engine::audio {
+
+AudioSource::~AudioSource() {
+    Release();
+}
+
+void AudioSource::Reflect(assets::TypeBuilder<AudioSource>& type) {
+    type.Field("clip", &AudioSource::_clip)
+        .Field("volume", &AudioSource::_volume)
+        .Field("loop", &AudioSource::_loop)
+        .Field("playOnAwake", &AudioSource::_playOnAwake);
+}
+
+void AudioSource::SetClip(const AudioClip* clip) {
+    Stop();
+    _clip = AudioClipRef(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = volume;
+    if (_device) {
+        _device->SetVolume(_voice, volume);
+    }
+}
+
+void AudioSource::SetLoop(bool loop) {
+    _loop = loop;
+    if (_device) {
+        _device->SetLoop(_voice, loop);
+    }
+}
+
+void AudioSource::Play() {
+    const AudioClip* clip = Clip();
+    if (clip && Attach()) {
+        _device->Play(_voice, *clip, _loop, _volume);
+    }
+}
+
+void AudioSource::Stop() {
+    if (_device) {
+        _device->Stop(_voice);
+    }
+}
+
+void AudioSource::Pause() {
+    if (_device) {
+        _device->Pause(_voice);
+    }
+}
+
+void AudioSource::UnPause() {
+    if (_device) {
+        _device->Resume(_voice);
+    }
+}
+
+bool AudioSource::IsPlaying() const {
+    return _device && _device->IsPlaying(_voice);
+}
+
+float AudioSource::Time() const {
+    return _device ? _device->Time(_voice) : 0.0f;
+}
+
+void AudioSource::Awake() {
+    if (Attach() && _playOnAwake && Clip()) {
+        Play();
+    }
+}
+
+void AudioSource::OnDestroy() {
+    Release();
+}
+
+bool AudioSource::Attach() {
+    if (!_device && AudioDevice::Current()) {
+        _device = AudioDevice::Current();
+        _voice = _device->AddVoice(*this);
+    }
+    return _device != nullptr;
+}
+
+void AudioSource::Release() {
+    if (_device) {
+        _device->RemoveVoice(_voice);
+        _device = nullptr;
+        _voice = -1;
+    }
+}
+
+}  // namespace engine::audio

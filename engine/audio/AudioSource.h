@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/core/Component.h"
+
+namespace engine::audio {
+
+class AudioClip;
+class AudioDevice;
+
+/// Plays a clip on the current AudioDevice. It takes a voice of the device when it wakes (or
+/// at the first Play) and frees it when destroyed. With no device open it stays silent and
+/// never reports playing.
+class AudioSource : public core::Component {
+public:
+    ~AudioSource() override;
+
+    /// Declares `clip`, `volume`, `loop` and `playOnAwake`.
+    static void Reflect(assets::TypeBuilder<AudioSource>& type);
+
+    /// The clip that Play plays; changing it stops the current one.
+    void SetClip(const AudioClip* clip);
+    /// The clip, loaded from the `clip` field on first use; null when none or unreadable.
+    const AudioClip* Clip() const { return _clip.Get(); }
+    /// Volume from 0 (silent) to 1 (as recorded); applies at once.
+    void SetVolume(float volume);
+    float Volume() const { return _volume; }
+    /// Whether the clip starts again when it ends; applies at once.
+    void SetLoop(bool loop);
+    bool Loop() const { return _loop; }
+
+    /// Plays the clip from its start (nothing without a clip or a device).
+    void Play();
+    /// Stops and goes back to the start.
+    void Stop();
+    /// Holds playback where it is.
+    void Pause();
+    /// Goes on from where Pause held it.
+    void UnPause();
+    /// True while playing and not paused; false once a clip that does not loop has ended.
+    bool IsPlaying() const;
+    /// The playback position in seconds (0 when stopped).
+    float Time() const;
+
+protected:
+    /// Takes a voice and, with `playOnAwake` and a clip, plays.
+    void Awake() override;
+    /// Frees the voice.
+    void OnDestroy() override;
+
+private:
+    friend class AudioDevice;
+
+    bool Attach();
+    void Release();
+
+    AudioClipRef _clip;
+    float _volume = 1.0f;
+    bool _loop = false;
+    bool _playOnAwake = true;
+    AudioDevice* _device = nullptr;
+    int _voice = -1;
+};
+
+}  // namespace engine::audio

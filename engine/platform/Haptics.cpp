@@ -1,0 +1,183 @@
+#include "engine/platform/Haptics.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine::platform {
+
+namespace {
+
+// One controller buzz: strength of both motors (0 to 1) and length; `twice` repeats it after a
+// gap as long as the buzz.
+struct Rumble {
+    float strength;
+    Uint32 milliseconds;
+    bool twice;
+};
+
+// Indexed by HapticPulse.
+constexpr Rumble kRumbles[] = {
+    {0.25f, 40, false},  // Light
+    {0.5f, 70, false},   // Medium
+    {1.0f, 120, false},  // Heavy
+    {0.6f, 50, true},    // Success
+    {0.8f, 300, false},  // Failure
+};
+
+struct State {
+    bool enabled = true;
+    std::vector<HapticPulse> played;
+    std::ofstream log;
+    bool controllersTried = false;
+    bool controllersAvailable = false;
+};
+
+// The controller in use; also read by SDL's timer thread for the second buzz of a pair.
+// Controllers are never closed, so a pointer once stored stays valid (SDL reports a detached one
+// and ignores its rumble).
+std::atomic<SDL_GameController*> controllerInUse = nullptr;
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+// The first connected game controller, opened on first use; null when there is none or SDL has
+// no controller support.
+SDL_GameController* Controller() {
+    State& s = TheState();
+    if (!s.controllersTried) {
+        s.controllersTried = true;
+        s.controllersAvailable = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    if (!s.controllersAvailable) {
+        return nullptr;
+    }
+    SDL_GameController* current = controllerInUse.load();
+    if (current && SDL_GameControllerGetAttached(current)) {
+        return current;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            if (SDL_GameController* opened = SDL_GameControllerOpen(i)) {
+                controllerInUse.store(opened);
+                return opened;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Buzz(SDL_GameController* controller, const Rumble& rumble) {
+    const auto strength = static_cast<Uint16>(rumble.strength * 0xFFFF);
+    // A controller without motors answers with an error; there is nothing to do about it.
+    SDL_GameControllerRumble(controller, strength, strength, rumble.milliseconds);
+}
+
+// SDL timer callback for the second buzz of a pair; runs once.
+Uint32 BuzzAgain(Uint32 /*interval*/, void* rumble) {
+    if (SDL_GameController* controller = controllerInUse.load()) {
+        Buzz(controller, *static_cast<const Rumble*>(rumble));
+    }
+    return 0;
+}
+
+void RumbleFor(HapticPulse pulse) {
+    SDL_GameController* controller = Controller();
+    if (!controller) {
+        return;
+    }
+    const Rumble& rumble = kRumbles[static_cast<int>(pulse)];
+    Buzz(controller, rumble);
+    if (rumble.twice) {
+        // SDL's timer data is a plain pointer; BuzzAgain only reads through it.
+        SDL_AddTimer(2 * rumble.milliseconds, BuzzAgain, const_cast<Rumble*>(&rumble));
+    }
+}
+
+}  // namespace
+
+void Haptics::Light() {
+    Play(HapticPulse::Light);
+}
+void Haptics::Medium() {
+    Play(HapticPulse::Medium);
+}
+void Haptics::Heavy() {
+    Play(HapticPulse::Heavy);
+}
+void Haptics::Success() {
+    Play(HapticPulse::Success);
+}
+void Haptics::Failure() {
+    Play(HapticPulse::Failure);
+}
+
+void Haptics::SetEnabled(bool enabled) {
+    TheState().enabled = enabled;
+}
+
+bool Haptics::Enabled() {
+    return TheState().enabled;
+}
+
+const std::vector<HapticPulse>& Haptics::Played() {
+    return TheState().played;
+}
+
+void Haptics::ClearRecord() {
+    TheState().played.clear();
+}
+
+void Haptics::SetLogFile(const std::filesystem::path& file) {
+    std::ofstream& log = TheState().log;
+    log.close();
+    log.clear();
+    if (file.empty()) {
+        return;
+    }
+    log.open(file, std::ios::trunc);
+    if (!log) {
+        core::Log::Warning("cannot write the haptics log " + file.string());
+    }
+}
+
+const char* Haptics::Name(HapticPulse pulse) {
+    switch (pulse) {
+        case HapticPulse::Light:
+            return "Light";
+        case HapticPulse::Medium:
+            return "Medium";
+        case HapticPulse::Heavy:
+            return "Heavy";
+        case HapticPulse::Success:
+            return "Success";
+        case HapticPulse::Failure:
+            return "Failure";
+    }
+    return "?";
+}
+
+void Haptics::Play(HapticPulse pulse) {
+    State& s = TheState();
+    if (!s.enabled) {
+        return;
+    }
+    s.played.push_back(pulse);
+    if (s.log.is_open()) {
+        const nlohmann::ordered_json line = {{"pulse", Name(pulse)},
+                                             {"frame", core::Time::FrameCount()}};
+        s.log << line.dump() << std::endl;
+    }
+    RumbleFor(pulse);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace engine::platform {
+
+/// Kinds of haptic pulse the game asks for.
+enum class HapticPulse : unsigned char { Light, Medium, Heavy, Success, Failure };
+
+/// The game's haptic feedback. There is no phone motor here: it records every pulse it was asked
+/// for, writes one JSON line per pulse to a log file when given one ({"pulse":"Heavy",
+/// "frame":N}), and rumbles the first connected SDL game controller, if any (no error when there
+/// is none or SDL cannot reach controllers). While disabled, pulses are ignored altogether.
+class Haptics {
+public:
+    Haptics() = delete;
+
+    /// A short, soft tap.
+    static void Light();
+    /// A firmer tap.
+    static void Medium();
+    /// A strong knock.
+    static void Heavy();
+    /// Two short taps.
+    static void Success();
+    /// One long buzz.
+    static void Failure();
+
+    /// The global switch, on by default; off ignores pulses (they are not recorded either).
+    static void SetEnabled(bool enabled);
+    /// Whether pulses are played.
+    static bool Enabled();
+
+    /// Every pulse played (while enabled) since the start or the last ClearRecord, in order.
+    static const std::vector<HapticPulse>& Played();
+    /// Forgets the pulses played so far.
+    static void ClearRecord();
+
+    /// Starts the JSON lines log afresh in `file` (an empty path stops logging); a file that
+    /// cannot be opened is reported with a warning and nothing is logged.
+    static void SetLogFile(const std::filesystem::path& file);
+
+    /// The pulse's name as the log writes it ("Heavy").
+    static const char* Name(HapticPulse pulse);
+
+private:
+    static void Play(HapticPulse pulse);
+};
+
+}  // namespace engine::platform

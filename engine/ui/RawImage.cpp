@@ -1,0 +1,17 @@
+#include "engine/ui/RawImage.h"
+
+#include "engine/render/FrameData.h"
+
+namespace engine::ui {
+
+void RawImage::AddQuads(const UiRect& rect, float alpha, render::FrameData& frame) const {
+    glm::vec4 color = Color();
+    color.a *= alpha;
+    frame.AddUiQuad(render::UiQuad{rect.min, rect.max, {0.0f, 0.0f}, {1.0f, 1.0f}, color, nullptr});
+}
+
+void RawImage::Reflect(assets::TypeBuilder<RawImage>& type) {
+    type.Base<Graphic>();
+}
+
+}  // namespace engine::ui

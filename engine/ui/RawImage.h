@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+/// One quad of plain colour over its rectangle (a backdrop, a fade).
+class RawImage : public Graphic {
+public:
+    /// One untextured quad over `rect`, colour alpha times `alpha`.
+    void AddQuads(const UiRect& rect, float alpha, render::FrameData& frame) const override;
+
+    /// Declares Graphic's fields.
+    static void Reflect(assets::TypeBuilder<RawImage>& type);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,198 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/FrameData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+
+UiSystem*& CurrentSystem() {
+    static UiSystem* current = nullptr;
+    return current;
+}
+
+/// Multiplies in the alpha, and the raycast blocking, of the object's enabled groups.
+void ApplyGroups(const core::GameObject& object, float& alpha, bool& blocks) {
+    for (const auto& component : object.Components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (group && group->Enabled()) {
+            alpha *= group->Alpha();
+            blocks = blocks && group->BlocksRaycasts();
+        }
+    }
+}
+
+}  // namespace
+
+UiSystem::UiSystem(core::Scene& scene) : _scene(&scene) {}
+
+UiSystem::~UiSystem() {
+    if (CurrentSystem() == this) {
+        CurrentSystem() = nullptr;
+    }
+}
+
+UiSystem* UiSystem::Current() {
+    return CurrentSystem();
+}
+
+void UiSystem::SetCurrent(UiSystem* system) {
+    CurrentSystem() = system;
+}
+
+void UiSystem::BeginFrame(int frame) {
+    auto layout = [](core::GameObject&, const UiFrame&, float, bool) {};
+    Walk(layout);
+    const platform::InputState& input = platform::Input::State();
+    const bool down = input.PointerDownThisFrame();
+    const bool up = input.PointerUpThisFrame();
+    if (!down && !up) {
+        return;
+    }
+    const glm::vec2 top = input.PointerPosition();
+    const glm::vec2 point(top.x, float(platform::Screen::Height()) - top.y);
+    if (down) {
+        const Target target = TargetAt(point);
+        _pressed = target.component;
+        _pressedHandler = target.handler;
+        if (target.handler) {
+            target.handler->OnPointerDown(PointerEvent{point, frame, target.handler});
+        }
+    }
+    if (up) {
+        const Target over = TargetAt(point);
+        PointerHandler* pressed = _pressed ? _pressedHandler : nullptr;
+        _pressed = nullptr;
+        _pressedHandler = nullptr;
+        if (pressed) {
+            pressed->OnPointerUp(PointerEvent{point, frame, over.handler});
+        }
+    }
+}
+
+void UiSystem::Contribute(render::FrameData& frame) {
+    auto draw = [&frame](core::GameObject& object, const UiFrame& placed, float alpha, bool) {
+        bool first = true;
+        UiRect rect;
+        for (const auto& component : object.Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (graphic && graphic->Enabled()) {
+                if (first) {
+                    rect = placed.ScreenRect();
+                    first = false;
+                }
+                graphic->AddQuads(rect, alpha, frame);
+            }
+        }
+    };
+    Walk(draw);
+}
+
+std::vector<core::GameObject*> UiSystem::RaycastAll(const glm::vec2& point) {
+    Raycast(point);
+    return _hits;
+}
+
+bool UiSystem::IsPointerOverUi() {
+    const glm::vec2 top = platform::Input::PointerPosition();
+    Raycast(glm::vec2(top.x, float(platform::Screen::Height()) - top.y));
+    return !_hits.empty();
+}
+
+void UiSystem::CollectCanvases() {
+    _canvases.clear();
+    render::Registered<Canvas>::ForEach([this](Canvas& canvas) {
+        if (canvas.HasGameObject() && &canvas.GetScene() == _scene && canvas.IsActiveAndEnabled() &&
+            !canvas.IsDestroyPending()) {
+            // After every canvas of the same or a lower order: creation order among equals.
+            const auto at = std::upper_bound(
+                _canvases.begin(), _canvases.end(), canvas.SortOrder(),
+                [](int order, const Canvas* other) { return order < other->SortOrder(); });
+            _canvases.insert(at, &canvas);
+        }
+    });
+}
+
+template <class Visit>
+void UiSystem::Walk(Visit& visit) {
+    CollectCanvases();
+    for (Canvas* canvas : _canvases) {
+        core::GameObject& object = canvas->GetGameObject();
+        float alpha = 1.0f;
+        bool blocks = true;
+        ApplyGroups(object, alpha, blocks);
+        const UiFrame frame = canvas->Frame();
+        visit(object, frame, alpha, blocks);
+        for (core::Transform* child : object.GetTransform().Children()) {
+            WalkObject(child->GetGameObject(), frame, alpha, blocks, visit);
+        }
+    }
+}
+
+template <class Visit>
+void UiSystem::WalkObject(core::GameObject& object, const UiFrame& parent, float alpha, bool blocks,
+                          Visit& visit) {
+    if (!object.ActiveSelf() || object.IsDestroyPending() || object.GetComponent<Canvas>()) {
+        return;
+    }
+    UiFrame frame = parent;
+    if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+        rect->SyncTransform(parent);
+        frame = rect->Place(parent);
+    }
+    ApplyGroups(object, alpha, blocks);
+    visit(object, frame, alpha, blocks);
+    for (core::Transform* child : object.GetTransform().Children()) {
+        WalkObject(child->GetGameObject(), frame, alpha, blocks, visit);
+    }
+}
+
+void UiSystem::Raycast(const glm::vec2& point) {
+    _hits.clear();
+    auto hit = [this, &point](core::GameObject& object, const UiFrame& placed, float, bool blocks) {
+        if (!blocks) {
+            return;
+        }
+        for (const auto& component : object.Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (graphic && graphic->Enabled() && graphic->RaycastTarget()) {
+                if (placed.ScreenRect().Contains(point)) {
+                    _hits.push_back(&object);
+                }
+                return;
+            }
+        }
+    };
+    Walk(hit);
+    std::reverse(_hits.begin(), _hits.end());
+}
+
+UiSystem::Target UiSystem::TargetAt(const glm::vec2& point) {
+    Raycast(point);
+    if (_hits.empty()) {
+        return {};
+    }
+    for (core::Transform* t = &_hits.front()->GetTransform(); t; t = t->Parent()) {
+        for (const auto& component : t->GetGameObject().Components()) {
+            auto* handler = dynamic_cast<PointerHandler*>(component.get());
+            if (handler && component->IsActiveAndEnabled() && !component->IsDestroyPending()) {
+                return Target{component.get(), handler};
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/render/FrameSource.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine::core {
+class Component;
+class GameObject;
+class Scene;
+}  // namespace engine::core
+
+namespace engine::ui {
+
+class Canvas;
+class PointerHandler;
+
+/// Runs the interface of a scene: lays it out, hands pointer presses to its elements and adds
+/// its quads to every drawn frame. Add it to the FrameLoop after the input system (it reads the
+/// frame's Input in BeginFrame) and to the RenderSystem as a source.
+///
+/// Order: canvases in increasing sortOrder (equal ones in creation order); within a canvas the
+/// hierarchy, parents before children, siblings in order; later is drawn above. Inactive objects
+/// and what is below them are skipped; enabled CanvasGroups multiply their alpha into everything
+/// below them.
+///
+/// Presses: a pointer down goes to the topmost element under the pointer, to the first active,
+/// enabled PointerHandler component on it or its nearest ancestor with one (none when that
+/// element has none: it still takes the press). The matching pointer up goes to that same
+/// handler, with PointerEvent::over naming the topmost handler under the release, so a handler
+/// can tell whether the release is on it. A down and an up in the same frame are a down, then an
+/// up, at the frame's pointer position.
+class UiSystem final : public core::FrameSystem, public render::FrameSource {
+public:
+    explicit UiSystem(core::Scene& scene);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The system that game code asks (set by the app; null when none). A system that is
+    /// destroyed stops being current.
+    static UiSystem* Current();
+    static void SetCurrent(UiSystem* system);
+
+    /// Lays the interface out and delivers this frame's pointer down and up.
+    void BeginFrame(int frame) override;
+    /// Lays the interface out and adds each enabled Graphic's quads in drawing order.
+    void Contribute(render::FrameData& frame) override;
+
+    /// The objects hit at `point` (screen pixels, bottom-left origin), topmost first: those with
+    /// an enabled Graphic whose raycastTarget is on and whose rectangle holds the point, and no
+    /// enabled CanvasGroup with blocksRaycasts off on them or above them.
+    std::vector<core::GameObject*> RaycastAll(const glm::vec2& point);
+    /// True when anything of the interface is hit at the pointer's current position.
+    bool IsPointerOverUi();
+
+private:
+    struct Target {
+        core::Component* component = nullptr;
+        PointerHandler* handler = nullptr;
+    };
+
+    /// Fills _canvases with the scene's active canvases in drawing order.
+    void CollectCanvases();
+    /// Calls visit(object, frame, alpha, blocksRaycasts) for every object of every canvas in
+    /// drawing order, laying them out on the way.
+    template <class Visit>
+    void Walk(Visit& visit);
+    template <class Visit>
+    void WalkObject(core::GameObject& object, const UiFrame& frame, float alpha, bool blocks,
+                    Visit& visit);
+    /// Fills _hits with the objects hit at `point`, topmost first.
+    void Raycast(const glm::vec2& point);
+    /// The handler that takes a press at `point`.
+    Target TargetAt(const glm::vec2& point);
+
+    core::Scene* _scene;
+    std::vector<Canvas*> _canvases;
+    std::vector<core::GameObject*> _hits;
+    core::Ref<core::Component> _pressed;
+    PointerHandler* _pressedHandler = nullptr;
+};
+
+}  // namespace engine::ui

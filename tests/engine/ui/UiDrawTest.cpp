@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/render/FrameData.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace engine::ui {
+namespace {
+
+using core::GameObject;
+using render::FrameData;
+using render::Texture;
+
+// Alpha of the sprite's pixel at (x, y), rows from the top.
+int AlphaAt(const Texture& texture, int x, int y) {
+    return texture.Pixels()[(std::size_t(y) * texture.Width() + x) * 4 + 3];
+}
+
+TEST(SpritesTest, EveryIconIsAWhiteShapeOnTransparent) {
+    const std::string_view names[] = {"white",         "circle",     "rounded",     "star",
+                                      "gear",          "speaker_on", "speaker_off", "vibration_on",
+                                      "vibration_off", "hand",       "penguin"};
+    for (std::string_view name : names) {
+        const Texture* texture = Sprites::Find(name);
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_EQ(Sprites::Find(name), texture);
+        ASSERT_EQ(texture->Width(), Sprites::kSize);
+        ASSERT_EQ(texture->Height(), Sprites::kSize);
+        int opaque = 0, clear = 0, partial = 0;
+        for (int i = 0; i < Sprites::kSize * Sprites::kSize; ++i) {
+            EXPECT_EQ(texture->Pixels()[std::size_t(i) * 4], 255);
+            const int a = texture->Pixels()[std::size_t(i) * 4 + 3];
+            (a == 255 ? opaque : a == 0 ? clear : partial)++;
+        }
+        EXPECT_GT(opaque, 500) << name;
+        if (name != "white") {
+            EXPECT_GT(clear, 500) << name;
+            EXPECT_GT(partial, 50) << name;  // anti-aliased edges
+        }
+    }
+    const Texture& circle = *Sprites::Find("circle");
+    EXPECT_EQ(AlphaAt(circle, 64, 64), 255);
+    EXPECT_EQ(AlphaAt(circle, 0, 0), 0);
+    EXPECT_EQ(Sprites::Find("nothing"), nullptr);
+}
+
+class UiDrawTest : public ::testing::Test {
+protected:
+    template <class G>
+    G& Element(const char* name, GameObject& parent, glm::vec2 position) {
+        GameObject& object = scene.CreateGameObject(name, &parent.GetTransform());
+        object.AddComponent<RectTransform>().SetAnchoredPosition(position);
+        return object.AddComponent<G>();
+    }
+
+    core::Scene scene;
+    UiSystem ui{scene};
+};
+
+TEST_F(UiDrawTest, QuadsComeInDrawingOrderWithGroupAlphaAndBatchesPerTexture) {
+    GameObject& front = scene.CreateGameObject("Front");
+    front.AddComponent<Canvas>().SetSortOrder(1);
+    GameObject& back = scene.CreateGameObject("Back");
+    back.AddComponent<Canvas>();
+    front.AddComponent<RawImage>().SetColor({0, 0, 0, 0.5f});  // fills the screen
+
+    Element<RawImage>("Backdrop", back, {0, 0});
+    auto& first = Element<Image>("First", back, {-100, 0});
+    first.SetSprite("rounded");
+    auto& panel = Element<Image>("Panel", back, {100, 0});
+    panel.SetSprite("gear");
+    panel.SetOverrideSprite("rounded");
+    auto& group = panel.GetGameObject().AddComponent<CanvasGroup>();
+    group.SetAlpha(0.5f);
+    auto& star = Element<Image>("Star", panel.GetGameObject(), {0, 50});
+    star.SetSprite("star");
+    star.SetColor({1, 0, 0, 0.8f});
+    Element<Image>("Off", back, {0, 0}).SetEnabled(false);
+    Element<Image>("Gone", back, {0, 0}).GetGameObject().SetActive(false);
+
+    FrameData frame;
+    ui.Contribute(frame);
+    ASSERT_EQ(frame.uiQuads.size(), 5u);
+    const render::Texture* rounded = Sprites::Find("rounded");
+    struct Expected {
+        UiRect rect;
+        float alpha;
+        const Texture* texture;
+    };
+    const Expected expected[] = {
+        {{{245, 455}, {295, 505}}, 1.0f, nullptr},
+        {{{195, 455}, {245, 505}}, 1.0f, rounded},
+        {{{295, 455}, {345, 505}}, 0.5f, rounded},
+        {{{295, 480}, {345, 530}}, 0.4f, Sprites::Find("star")},
+        {{{0, 0}, {540, 960}}, 0.5f, nullptr},
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        const render::UiQuad& quad = frame.uiQuads[i];
+        EXPECT_EQ(quad.min, expected[i].rect.min) << i;
+        EXPECT_EQ(quad.max, expected[i].rect.max) << i;
+        EXPECT_FLOAT_EQ(quad.color.a, expected[i].alpha) << i;
+        EXPECT_EQ(quad.texture, expected[i].texture) << i;
+        EXPECT_EQ(quad.uvMin, glm::vec2(0, 0));
+        EXPECT_EQ(quad.uvMax, glm::vec2(1, 1));
+    }
+    EXPECT_EQ(frame.uiQuads[3].color.r, 1.0f);
+    ASSERT_EQ(frame.uiBatches.size(), 4u);
+    const int counts[] = {1, 2, 1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame.uiBatches[i].count, counts[i]) << i;
+        EXPECT_EQ(frame.uiBatches[i].texture, frame.uiQuads[frame.uiBatches[i].first].texture);
+    }
+
+    // Steady frames allocate nothing.
+    floerunner::testing::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) {
+        frame.uiQuads.clear();
+        frame.uiBatches.clear();
+        platform::Input::State().BeginFrame();
+        ui.BeginFrame(i);
+        ui.Contribute(frame);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(frame.uiQuads.size(), 5u);
+}
+
+}  // namespace
+}  // namespace engine::ui
