@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include <LinearMath/btAlignedAllocator.h>
-
+#include "tests/engine/physics/CountBulletAllocations.h"
 #include "tests/engine/physics/IceField.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -12,14 +11,9 @@ namespace {
 
 using floerunner::testing::AllocationCounter;
 
-void* CountedAlloc(std::size_t bytes) {
-    AllocationCounter::Record(bytes);
-    return std::malloc(bytes);
-}
-
 // One physics step of the ice field with 400 falling pieces, after the pair caches have grown.
 void BM_PhysicsStep(benchmark::State& state) {
-    btAlignedAllocSetCustom(CountedAlloc, std::free);  // Bullet's own heap use counts too
+    floerunner::testing::CountBulletAllocations();  // Bullet's own heap use counts too
     floerunner::testing::IceField field(400);
     for (int i = 0; i < 500; ++i) {
         field.Step();

@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include <LinearMath/btAlignedAllocator.h>
-
+#include "tests/engine/physics/CountBulletAllocations.h"
 #include "tests/engine/physics/IceField.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -13,13 +12,8 @@ namespace {
 
 using floerunner::testing::AllocationCounter;
 
-void* CountedAlloc(std::size_t bytes) {
-    AllocationCounter::Record(bytes);
-    return std::malloc(bytes);
-}
-
 TEST(IceFieldAllocatesNothingTest, SteadyStepsWithFallingPieces) {
-    btAlignedAllocSetCustom(CountedAlloc, std::free);  // Bullet's own heap use counts too
+    floerunner::testing::CountBulletAllocations();  // Bullet's own heap use counts too
     floerunner::testing::IceField field(100);
     for (int i = 0; i < 300; ++i) {  // long enough for pieces to fall out and start again
         field.Step();

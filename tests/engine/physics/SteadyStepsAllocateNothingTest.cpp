@@ -3,24 +3,18 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/CountBulletAllocations.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine::physics {
 namespace {
 
 using floerunner::testing::AllocationCounter;
-
-void* CountedAlloc(std::size_t bytes) {
-    AllocationCounter::Record(bytes);
-    return std::malloc(bytes);
-}
 
 class Counter final : public core::Component {
 public:
@@ -31,7 +25,7 @@ protected:
 };
 
 TEST(SteadyStepsAllocateNothingTest, MovingTriggersInContact) {
-    btAlignedAllocSetCustom(CountedAlloc, std::free);  // Bullet's own heap use counts too
+    floerunner::testing::CountBulletAllocations();  // Bullet's own heap use counts too
     constexpr int kPairs = 50;
     PhysicsWorld world;
     PhysicsWorld::SetCurrent(&world);
