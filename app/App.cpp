@@ -39,6 +39,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "game/RegisterGameComponents.h"
+#include "game/vantor/Saves.h"
 
 namespace floerunner {
 
@@ -80,6 +82,7 @@ int App::Run() {
     render::RegisterRenderComponents();
     audio::RegisterAudioComponents();
     ui::RegisterUiComponents();
+    FloeRunner::RegisterGameComponents();
     Resources::SetRoots(BuiltInAssets(), _options.assetsOverlay);
 
     if (_options.seed) {
@@ -163,7 +166,9 @@ int App::Run() {
     physics::PhysicsWorld::SetCurrent(&physicsWorld);
     tween::Tweens tweens;
     tween::Tweens::SetCurrent(&tweens);
+    platform::StoredSettings::SetCurrent(&settings);
     core::Scene scene;
+    Vantor::Saves::Saves::SetCurrentScene(&scene);
     core::FrameLoop loop(scene);
     platform::AppEvents appEvents(scene, settings);
     platform::HeadlessInput input(std::move(script));

@@ -1,11 +1,25 @@
 #include "RegisterGameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/audio/AudioMaster.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSettings.h"
+#include "game/ui/Interface.h"
+#include "game/ui/PointsCountWindow.h"
+#include "game/vantor/GameStatusHelper.h"
 
 namespace FloeRunner {
 
 void RegisterGameComponents() {
-    [[maybe_unused]] auto& registry = engine::assets::ComponentRegistry::Global();
+    auto& registry = engine::assets::ComponentRegistry::Global();
+    registry.Add<GameManager>("GameManager");
+    registry.Add<LevelManager>("LevelManager");
+    registry.Add<LevelSettings>("LevelSettings");
+    registry.Add<AudioMaster>("AudioMaster");
+    registry.Add<Interface>("Interface");
+    registry.Add<PointsCountWindow>("PointsCountWindow");
+    registry.Add<Vantor::Saves::GameStatusHelper>("GameStatusHelper");
 }
 
 }  // namespace FloeRunner

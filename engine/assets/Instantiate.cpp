@@ -53,14 +53,10 @@ class Copier {
 public:
     explicit Copier(core::Scene& scene) : _scene(&scene) {}
 
-    // Makes the object tree without waking anything: the root stays inactive until Activate.
-    GameObject& Build(const TemplateNode& node, Transform* parent, bool isRoot) {
+    // Makes the object tree; nothing wakes meanwhile (the scene's waking is held).
+    GameObject& Build(const TemplateNode& node, Transform* parent) {
         GameObject& object = _scene->CreateGameObject(node.name, parent);
-        if (isRoot) {
-            object.SetActive(false);
-        } else {
-            object.SetActive(node.active);
-        }
+        object.SetActive(node.active);
         object.SetTag(node.tag);
         Transform& t = object.GetTransform();
         t.SetLocalPosition(node.position);
@@ -70,7 +66,7 @@ public:
             object.AddComponent(declared.type->Create());
         }
         for (const TemplateNode& child : node.children) {
-            Build(child, &t, false);
+            Build(child, &t);
         }
         return object;
     }
@@ -107,22 +103,22 @@ private:
 };
 
 // Builds every root, sets the fields once all objects exist (references may point forward),
-// places the roots, then activates them so that their components wake.
+// places the roots, then lets their components wake: every object of the copy is in place and
+// findable before the first Awake runs.
 template <class Place>
 std::vector<GameObject*> Copy(core::Scene& scene, const Template& source, Transform* parent,
                               Place place) {
     Copier copier(scene);
     std::vector<GameObject*> roots;
+    scene.SuspendWaking();
     for (const TemplateNode& node : source.Roots()) {
-        roots.push_back(&copier.Build(node, parent, true));
+        roots.push_back(&copier.Build(node, parent));
     }
     for (std::size_t i = 0; i < roots.size(); ++i) {
         copier.SetFields(source.Roots()[i], *roots[i], roots, source.IsScene());
-    }
-    for (std::size_t i = 0; i < roots.size(); ++i) {
         place(*roots[i]);
-        roots[i]->SetActive(source.Roots()[i].active);
     }
+    scene.ResumeWaking(roots);
     return roots;
 }
 

@@ -31,7 +31,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     c._gameObject = this;
     _components.push_back(std::move(component));
     _scene->Register(c);
-    if (_activeInHierarchy) {
+    if (_activeInHierarchy && !_scene->WakingSuspended()) {
         _scene->Wake(c);
     }
     return c;
@@ -49,7 +49,9 @@ void GameObject::RefreshActiveInHierarchy() {
     }
     _activeInHierarchy = active;
     if (active) {
-        WakeComponents();
+        if (!_scene->WakingSuspended()) {
+            WakeComponents();
+        }
     } else {
         _scene->StopRoutinesOn(*this);
     }

@@ -74,6 +74,26 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::ResumeWaking(const std::vector<GameObject*>& roots) {
+    if (--_wakeSuspended > 0) {
+        return;
+    }
+    for (GameObject* root : roots) {
+        WakeTree(*root);
+    }
+}
+
+void Scene::WakeTree(GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    object.WakeComponents();
+    // Indexing: a waking component may add children.
+    for (std::size_t i = 0; i < object.GetTransform().Children().size(); ++i) {
+        WakeTree(object.GetTransform().Children()[i]->GetGameObject());
+    }
+}
+
 void Scene::DontDestroyOnLoad(GameObject& object) {
     object.GetTransform().Root().GetGameObject()._keepOnLoad = true;
 }

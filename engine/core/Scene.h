@@ -53,6 +53,13 @@ public:
     /// First object active in the hierarchy with this name, or null.
     GameObject* Find(std::string_view name) const;
 
+    /// While held (the calls nest), new components and activated objects do not wake: a copy of
+    /// a template or scene is built and set up whole first. Resuming wakes every component not
+    /// yet woken under `roots` that is active in the hierarchy, parents before children.
+    void SuspendWaking() { ++_wakeSuspended; }
+    void ResumeWaking(const std::vector<GameObject*>& roots);
+    bool WakingSuspended() const { return _wakeSuspended > 0; }
+
     /// Keeps a root object (and what is under it) when the scene is cleared for a new one.
     void DontDestroyOnLoad(GameObject& object);
     /// Destroys, at the end of the frame, every root object not kept across loads.
@@ -98,6 +105,7 @@ private:
     void StopRoutinesOn(GameObject& object);
     void MarkDestroyPending(GameObject& object);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void WakeTree(GameObject& object);
     void FreeDying();
     template <class Hook>
     void ForEachTicking(Hook hook);
@@ -115,6 +123,7 @@ private:
     std::vector<Component*> _dyingComponents;
     std::vector<RoutineEntry> _routines;
     bool _tearingDown = false;
+    int _wakeSuspended = 0;
 };
 
 }  // namespace engine::core

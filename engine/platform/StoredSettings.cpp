@@ -25,6 +25,8 @@ namespace {
 
 using Values = std::map<std::string, int, std::less<>>;
 
+StoredSettings* current = nullptr;
+
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
@@ -210,6 +212,20 @@ StoredSettings::StoredSettings(fs::path file) : _file(std::move(file)) {
         return;
     }
     SetAside(problem);
+}
+
+StoredSettings::~StoredSettings() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+StoredSettings* StoredSettings::Current() {
+    return current;
+}
+
+void StoredSettings::SetCurrent(StoredSettings* settings) {
+    current = settings;
 }
 
 void StoredSettings::SetAside(const std::string& problem) const {

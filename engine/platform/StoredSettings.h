@@ -14,6 +14,16 @@ public:
     /// Opens the store kept in `file` and loads it if it exists; a damaged file is moved aside to
     /// "<file>.damaged" (or ".damaged.1", ...) with a warning, and the store starts empty.
     explicit StoredSettings(std::filesystem::path file);
+    /// A store that is current stops being current when it goes away.
+    ~StoredSettings();
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    /// The store that the game's static stores (Vantor::Saves) read and write, or null. The app
+    /// sets it once it has opened its store, before the first frame, and clears it before the
+    /// store goes away; tests set their own. Only the main thread uses it.
+    static StoredSettings* Current();
+    static void SetCurrent(StoredSettings* settings);
 
     /// The value stored under `key`, or `defaultValue` when there is none.
     int GetInt(std::string_view key, int defaultValue = 0) const;

@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "game/vantor/Saves.h"
 #include "tests/engine/assets/TestComponents.h"
 #include "tests/support/TempDir.h"
 
@@ -75,6 +76,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::assets::testing::RegisterTestComponents();
+        Vantor::Saves::Saves::TEST_Unload();  // each run is a fresh app, as a new process is
         options.headless = true;
         options.frames = 10;
         options.dataDir = (dir.Path() / "data").string();
@@ -193,6 +195,50 @@ TEST_F(AppTest, ScreenshotShowsACanvasWithTextAnImageAndAFadedGroup) {
         std::filesystem::copy_file(options.screenshot, keep,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// The game's own main scene, as shipped: what the game manager and the level manager make of it.
+class MainSceneTest : public AppTest {
+protected:
+    nlohmann::json RunAndDump() {
+        options.frames = 60;
+        options.dumpState = (dir.Path() / "out.json").string();
+        EXPECT_EQ(Run(), 0) << err;
+        return nlohmann::json::parse(TempDir::Read(options.dumpState));
+    }
+    static const nlohmann::json* Find(const nlohmann::json& dump, const std::string& component) {
+        for (const auto& object : dump["objects"]) {
+            if (object["components"].contains(component)) {
+                return &object["components"][component];
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MainSceneTest, ATapStartsTheRunAndNoTapKeepsWaiting) {
+    struct Case {
+        const char* script;
+        const char* status;
+    };
+    for (const Case c : {Case{"10 down 270 480\n11 up 270 480\n", "SessionActive"},
+                         Case{"10 move 270 480\n", "AwaitStart"}}) {
+        options.input = dir.Write("taps.txt", c.script).string();
+        const nlohmann::json dump = RunAndDump();
+        const nlohmann::json* manager = Find(dump, "GameManager");
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ((*manager)["_status"], c.status) << c.script;
+    }
+}
+
+TEST_F(MainSceneTest, TheStoredLevelPicksTheTemplateWrappedToTheLevelCount) {
+    dir.Write("data/settings.json", R"({"Level": 4})");
+    const nlohmann::json dump = RunAndDump();
+    const nlohmann::json* levels = Find(dump, "LevelManager");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ((*levels)["_levelsCount"], 3);
+    EXPECT_EQ((*levels)["CurrentLevelIndex"], 1);
+    EXPECT_EQ((*levels)["_currentLevelObject"]["ref"], "LEVEL MANAGER/Level_1");
 }
 
 TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {

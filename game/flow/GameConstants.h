@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace FloeRunner {
+
+/// The fixed numbers of the game that are not tuned (lengths in track units, angles in
+/// degrees, rates per second).
+class GameConstants {
+public:
+    GameConstants() = delete;
+
+    /// Sideways offset of the ship at full shift (shift -1 to 1 times this).
+    static constexpr float ROAD_WIDTH = 3.0f;
+    /// Thickness of the unbroken ice slab.
+    static constexpr float ICE_THICKNESS = 0.05f;
+    /// Largest heading change of a shift, in degrees.
+    static constexpr float MAX_SHIP_ROTATION = 45.0f;
+    /// Roll of the ship at full incline, in degrees.
+    static constexpr float MAX_SHIP_INCLINE = 15.0f;
+    /// Rate per second at which the ship's target incline returns to level.
+    static constexpr float SHIP_STABILIZATION_SPEED = 5.0f;
+    /// Rate per second of the ship's fill parameter.
+    static constexpr float SHIP_ENLARGE_SPEED = 0.3f;
+    /// Not read by any operation.
+    static constexpr float SHIP_ENLARGE_VALUE = 2.0f;
+    /// Speed of penguins walking to their places in a crowd.
+    static constexpr float PENGUINS_REPOSITIONING_SPEED = 0.6f;
+    /// Not read by any operation.
+    static constexpr float FLY_OUT_TIME = 3.0f;
+    /// Progress rate of a crowd's flight from one pack to another.
+    static constexpr float ANIMAL_PACK_FLY_SPEED = 6.0f;
+    /// Not read by any operation.
+    static constexpr float ANIMAL_PACK_FLY_HEIGHT = 5.0f;
+    /// Height of the water surface.
+    static constexpr float WATER_HEIGHT = 0.0f;
+    /// The most penguins in any crowd.
+    static constexpr std::int32_t MAX_ANIMALS_COUNT = 100;
+};
+
+}  // namespace FloeRunner

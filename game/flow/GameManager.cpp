@@ -1,0 +1,239 @@
+#include "game/flow/GameManager.h"
+
+#include <string>
+
+#include "engine/assets/SharedRecordCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
+#include "game/audio/AudioMaster.h"
+#include "game/flow/IPausable.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSettings.h"
+#include "game/flow/RestartableObject.h"
+#include "game/ui/Interface.h"
+#include "game/ui/PointsCountWindow.h"
+#include "game/vantor/Analytics.h"
+#include "game/vantor/Saves.h"
+
+namespace FloeRunner {
+
+namespace {
+
+using Vantor::Analytics::Analytics;
+using Vantor::Saves::Saves;
+
+}  // namespace
+
+GameManager& GameManager::Instance(engine::core::Scene& scene) {
+    if (!_current) {
+        engine::core::GameObject& object = scene.CreateGameObject("GAME MANAGER Instance");
+        _current = &object.AddComponent<GameManager>();
+    }
+    return *_current;
+}
+
+void GameManager::SubscribeToEvents(RestartableObject* ro) {
+    if (!engine::core::Ref<RestartableObject>(ro)) {
+        return;
+    }
+    _restartEvent.Add(ro, &RestartableObject::Restart);
+    _levelChangeEvent.Add(ro, &RestartableObject::LevelChanged);
+    _pauseEvent.Add(ro, &RestartableObject::SetPause);
+    LevelClearEvent.Add(ro, &RestartableObject::OnLevelDestroyed);
+}
+
+void GameManager::UnsubscribeFromEvents(RestartableObject* ro) {
+    _restartEvent.Remove(ro, &RestartableObject::Restart);
+    _levelChangeEvent.Remove(ro, &RestartableObject::LevelChanged);
+    _pauseEvent.Remove(ro, &RestartableObject::SetPause);
+    LevelClearEvent.Remove(ro, &RestartableObject::OnLevelDestroyed);
+}
+
+void GameManager::SubscribeToPause(IPausable* ip) {
+    _pauseEvent.Add(ip, &IPausable::SetPause);
+}
+
+void GameManager::UnsubsribeFromPause(IPausable* ip) {
+    _pauseEvent.Remove(ip, &IPausable::SetPause);
+}
+
+void GameManager::Awake() {
+    _current = this;
+    // The application is always playing here: there is no authoring preview.
+    if (!_playerSettings) {
+        engine::core::Log::Warning("using default player settings");
+        _playerSettings = std::make_shared<FloeRunner::PlayerSettings>();
+    }
+    if (!_cameraSettings) {
+        engine::core::Log::Warning("using default camera settings");
+        _cameraSettings = std::make_shared<FloeRunner::CameraSettings>();
+    }
+    if (!_gameSettings) {
+        engine::core::Log::Warning("using default game settings");
+        _gameSettings = std::make_shared<FloeRunner::GameSettings>();
+    }
+    _levelManager = GetScene().FindObjectOfType<LevelManager>();
+    if (!_levelManager) {
+        _levelManager = &GetScene().CreateGameObject("LEVEL MANAGER").AddComponent<LevelManager>();
+    }
+    _currentLevelSettings = _levelManager->FirstLaunch();
+    if (!_currentLevelSettings) {
+        _currentLevelSettings = _levelManager->LoadLevel();
+    }
+    _uiManager = GetScene().FindObjectOfType<Interface>();
+    if (!_uiManager) {
+        engine::core::Log::Error(
+            "GameManager: no Interface in the scene; the screen will not change");
+    }
+    engine::core::Time::SetTargetFrameRate(60);
+}
+
+void GameManager::Start() {
+    _levelChangeEvent.Raise(_currentLevelSettings.Get());
+    PrepareAwaitWindow();
+    _isPaused = false;
+    _pauseEvent.Raise(false);
+    AudioMaster::Instance(GetScene());
+}
+
+void GameManager::Update() {
+    if (!_isPaused && _status == GameStatus::AwaitStart &&
+        engine::platform::Input::GetPointerDown()) {
+        StartSession();
+    }
+}
+
+void GameManager::StartSession() {
+    _status = GameStatus::SessionActive;
+    if (Interface* ui = Ui("SetWindow(Game)")) {
+        ui->SetWindow(WindowType::Game);
+    }
+    Analytics::Raise(Analytics::OnLevelStart, Saves::Level());
+    SessionStartEvent.Raise();
+}
+
+void GameManager::EndGame(bool reachedFinish, int count, int maxCount) {
+    _status = GameStatus::GameEnded;
+    SessionEndEvent.Raise(reachedFinish);
+    if (!reachedFinish) {
+        Fail();
+        return;
+    }
+    const float pc =
+        maxCount == 0 ? 0.0f : static_cast<float>(count) / static_cast<float>(maxCount);
+    Interface* ui = Interface::Instance(GetScene());
+    PointsCountWindow* window = ui ? ui->PointsCountWindow() : nullptr;
+    if (!window) {
+        engine::core::Log::Error(ui ? "GameManager: the Interface has no PointsCountWindow; the "
+                                      "result is not counted"
+                                    : "GameManager: no Interface in the scene; the result is not "
+                                      "counted");
+        return;
+    }
+    engine::core::Ref<GameManager> self(this);
+    window->CountResult(
+        pc, count, maxCount,
+        [self] {
+            if (self) {
+                self->Fail();
+            }
+        },
+        [self] {
+            if (self) {
+                self->Win();
+            }
+        });
+}
+
+void GameManager::Fail() {
+    if (_status != GameStatus::GameEnded) {
+        return;
+    }
+    engine::platform::Haptics::Failure();
+    Analytics::Raise(Analytics::OnLevelFail, Saves::Level());
+    if (Interface* ui = Ui("SetWindow(Fail)")) {
+        ui->SetWindow(WindowType::Fail);
+    }
+    _status = GameStatus::GameResultCounted;
+    AudioMaster::PlayEffect(AudioEffectType::Fail);
+}
+
+void GameManager::Win() {
+    if (_status != GameStatus::GameEnded) {
+        return;
+    }
+    Analytics::Raise(Analytics::OnLevelComplete, Saves::Level());
+    if (Interface* ui = Ui("SetWindow(Complete)")) {
+        ui->SetWindow(WindowType::Complete);
+    }
+    engine::platform::Haptics::Success();
+    Saves::SetLevel(Saves::Level() + 1);
+    _status = GameStatus::GameResultCounted;
+    AudioMaster::PlayEffect(AudioEffectType::Victory);
+}
+
+void GameManager::Restart() {
+    if (_status != GameStatus::GameResultCounted) {
+        return;
+    }
+    _restartEvent.Raise();
+    PrepareAwaitWindow();
+}
+
+void GameManager::NextLevel() {
+    if (_TEST_repeatLevel) {
+        _status = GameStatus::GameResultCounted;
+        Restart();
+        return;
+    }
+    _status = GameStatus::ChangingLevel;
+    LevelClearEvent.Raise();
+    _currentLevelSettings = _levelManager ? _levelManager->LoadLevel() : nullptr;
+}
+
+void GameManager::LevelChanged(LevelSettings* ls) {
+    if (_status != GameStatus::ChangingLevel) {
+        return;
+    }
+    _currentLevelSettings = ls;
+    _levelChangeEvent.Raise(ls);
+    _restartEvent.Raise();
+    PrepareAwaitWindow();
+}
+
+void GameManager::PrepareAwaitWindow() {
+    if (Interface* ui = Ui("SetWindow(Start)")) {
+        ui->SetWindow(WindowType::Start);
+        ui->SetLevelLabel();
+    }
+    _status = GameStatus::AwaitStart;
+}
+
+Interface* GameManager::Ui(std::string_view call) const {
+    if (!_uiManager) {
+        engine::core::Log::Error("GameManager: no Interface in the scene; " + std::string(call) +
+                                 " skipped");
+    }
+    return _uiManager.Get();
+}
+
+void GameManager::Reflect(engine::assets::TypeBuilder<GameManager>& type) {
+    type.Field("_playerSettings", &GameManager::_playerSettings)
+        .Field("_cameraSettings", &GameManager::_cameraSettings)
+        .Field("_gameSettings", &GameManager::_gameSettings)
+        .Field("_levelManager", &GameManager::_levelManager)
+        .Field("_uiManager", &GameManager::_uiManager)
+        .Field("CurrentLevelSettings", &GameManager::_currentLevelSettings)
+        .Field("IsPaused", &GameManager::_isPaused)
+        .Field("_status", &GameManager::_status)
+        .Field("_useTestkeys", &GameManager::_useTestkeys)
+        .Field("_TEST_repeatLevel", &GameManager::_TEST_repeatLevel)
+        .Method("Restart", &GameManager::Restart)
+        .Method("NextLevel", &GameManager::NextLevel);
+}
+
+}  // namespace FloeRunner

@@ -1,0 +1,19 @@
+#include "game/flow/GameSettings.h"
+
+namespace FloeRunner {
+
+void GameSettings::Reflect(engine::assets::StructFields<GameSettings>& fields) {
+    fields.Field("_maxLives", &GameSettings::_maxLives)
+        .Field("_maxAnimalsOnShip", &GameSettings::_maxAnimalsOnShip)
+        .Field("_penguinRadius", &GameSettings::_penguinRadius)
+        .Field("_penguinHeight", &GameSettings::_penguinHeight)
+        .Field("_animalsPositionDispersion", &GameSettings::_animalsPositionDispersion)
+        .Field("_soundEffectsVolume", &GameSettings::_soundEffectsVolume)
+        .Field("_backgroundMusicVolume", &GameSettings::_backgroundMusicVolume)
+        .Field("_starsRequirement", &GameSettings::_starsRequirement)
+        .Field("_hardIcebergAnimalsDrop", &GameSettings::_hardIcebergAnimalsDrop)
+        .Field("_icebergAnimalsDrop", &GameSettings::_icebergAnimalsDrop)
+        .Field("_geyserAnimalsDrop", &GameSettings::_geyserAnimalsDrop);
+}
+
+}  // namespace FloeRunner

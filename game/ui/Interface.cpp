@@ -1,0 +1,59 @@
+#include "game/ui/Interface.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/ui/PointsCountWindow.h"
+#include "game/vantor/Saves.h"
+
+namespace {
+
+// Until the end windows carry their own fades, showing and hiding one is its object's active
+// flag. Absent windows are skipped.
+void ShowWindow(const engine::core::Ref<engine::core::GameObject>& window, bool shown) {
+    if (window) {
+        window->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void Interface::WindowsPreset::Reflect(engine::assets::StructFields<WindowsPreset>& fields) {
+    fields.Field("Complete", &WindowsPreset::Complete).Field("Fail", &WindowsPreset::Fail);
+}
+
+FloeRunner::PointsCountWindow* Interface::PointsCountWindow() const {
+    return _pointsCountWindow.Get();
+}
+
+void Interface::SetWindow(WindowType type) {
+    switch (type) {
+        case WindowType::Start:
+        case WindowType::Game:
+        case WindowType::Fail:
+        case WindowType::Complete:
+            break;
+        default:
+            return;
+    }
+    _currentWindow = type;
+    if (_startState) {
+        _startState->SetActive(type == WindowType::Start);
+    }
+    ShowWindow(_windows.Complete, type == WindowType::Complete);
+    ShowWindow(_windows.Fail, type == WindowType::Fail);
+}
+
+void Interface::SetLevelLabel() {
+    if (_levelLabel) {
+        _levelLabel->SetText("LEVEL " + std::to_string(Vantor::Saves::Saves::Level() + 1));
+    }
+}
+
+void Interface::Reflect(engine::assets::TypeBuilder<Interface>& type) {
+    type.Field("_startState", &Interface::_startState)
+        .Field("_levelLabel", &Interface::_levelLabel)
+        .Field("_windows", &Interface::_windows)
+        .Field("_pointsCountWindow", &Interface::_pointsCountWindow)
+        .Field("_currentWindow", &Interface::_currentWindow);
+}

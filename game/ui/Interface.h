@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/assets/StructFields.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/ui/Singleton.h"
+#include "game/ui/WindowType.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace FloeRunner {
+class PointsCountWindow;
+}
+
+/// The user-interface root: the start panel, the level label, the two end windows and the
+/// result counting window, all set in the scene. The game manager switches the screen through
+/// SetWindow and refreshes the label through SetLevelLabel.
+class Interface : public Singleton<Interface> {
+public:
+    /// The two end windows.
+    struct WindowsPreset {
+        engine::core::Ref<engine::core::GameObject> Complete;
+        engine::core::Ref<engine::core::GameObject> Fail;
+
+        static void Reflect(engine::assets::StructFields<WindowsPreset>& fields);
+    };
+
+    const WindowsPreset& Windows() const { return _windows; }
+    /// The result counting window; null when the scene sets none.
+    FloeRunner::PointsCountWindow* PointsCountWindow() const;
+
+    /// Switches the screen: the start panel is shown only for Start, the fail window only for
+    /// Fail, the complete window only for Complete. Parts the scene does not set are skipped.
+    void SetWindow(WindowType type);
+    /// Sets the level label, when there is one, to "LEVEL " and the saved level number + 1.
+    void SetLevelLabel();
+
+    /// The screen last asked for through SetWindow (Start before the first call).
+    WindowType CurrentWindow() const { return _currentWindow; }
+
+    /// Declares `_startState`, `_levelLabel`, `_windows`, `_pointsCountWindow`, `_currentWindow`.
+    static void Reflect(engine::assets::TypeBuilder<Interface>& type);
+
+private:
+    engine::core::Ref<engine::core::GameObject> _startState;
+    engine::core::Ref<engine::ui::Text> _levelLabel;
+    WindowsPreset _windows;
+    engine::core::Ref<FloeRunner::PointsCountWindow> _pointsCountWindow;
+    WindowType _currentWindow = WindowType::Start;
+};

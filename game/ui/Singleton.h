@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+/// Base of a component type T that exists once in a scene. The instance is the one that woke
+/// last, or, before any has woken (or after it was destroyed), the first active one found in
+/// the scene that asks.
+template <class T>
+class Singleton : public engine::core::Component {
+public:
+    /// The recorded instance; when it is absent, looks up the first active T in `scene` and
+    /// records it. Null when there is none.
+    static T* Instance(engine::core::Scene& scene) {
+        if (!_instance) {
+            _instance = scene.template FindObjectOfType<T>();
+        }
+        return _instance.Get();
+    }
+
+protected:
+    /// Records this component as the instance, replacing any earlier one. Derived types that
+    /// override it call this first.
+    void Awake() override { _instance = static_cast<T*>(this); }
+
+private:
+    static inline engine::core::Ref<T> _instance;
+};

@@ -1,0 +1,11 @@
+#include "game/vantor/Analytics.h"
+
+namespace Vantor::Analytics {
+
+void Analytics::Raise(const engine::core::Event<int>& callback, int level) {
+    if (!callback.Empty()) {
+        callback.Raise(level);
+    }
+}
+
+}  // namespace Vantor::Analytics

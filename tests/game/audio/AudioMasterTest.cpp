@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "game/audio/AudioMaster.h"
+#include "game/flow/GameManager.h"
+#include "tests/support/TempDir.h"
+
+namespace FloeRunner {
+namespace {
+
+using engine::audio::AudioSource;
+using engine::core::LogCapture;
+using engine::core::LogLevel;
+
+// The audio master on the silent device with the repo's clips, in a scene stepped by 0.1 s
+// frames.
+class AudioMasterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::assets::Resources::SetRoots("assets");
+        AudioMaster::AudioEnabled = true;
+        loop.AddSystem(audio);
+    }
+    void TearDown() override {
+        AudioMaster::AudioEnabled = true;
+        engine::assets::Resources::SetRoots("assets");
+    }
+
+    AudioMaster& Master() {
+        AudioMaster& master = AudioMaster::Instance(scene);
+        loop.RunFrame(0.1f);  // starts the master (and the game manager it brought along)
+        return master;
+    }
+    static std::string ClipOf(const AudioSource* source) {
+        return source && source->Clip() ? source->Clip()->Name() : "<none>";
+    }
+
+    LogCapture log;
+    std::unique_ptr<engine::audio::AudioDevice> device = engine::audio::AudioDevice::Open(true);
+    engine::core::Scene scene;
+    engine::core::FrameLoop loop{scene};
+    engine::audio::AudioSystem audio;
+};
+
+TEST_F(AudioMasterTest, InstanceMakesFiveEffectSourcesAndLoopingMusic) {
+    AudioMaster& master = Master();
+    EXPECT_EQ(AudioMaster::Current(), &master);
+    EXPECT_EQ(&AudioMaster::Instance(scene), &master);
+    EXPECT_EQ(master.GetGameObject().Name(), "AudioMaster");
+    const auto& children = master.GetTransform().Children();
+    ASSERT_EQ(children.size(), 5u);
+    for (const auto* child : children) {
+        EXPECT_EQ(child->GetGameObject().Name(), "effectAudioSource");
+    }
+    EXPECT_EQ(master.FreeEffectSourcesCount(), 5u);
+    EXPECT_EQ(master.ActiveEffectSourcesCount(), 0u);
+    ASSERT_NE(master.MusicPlayer(), nullptr);
+    EXPECT_EQ(ClipOf(master.MusicPlayer()), "Sound/maintheme");
+    EXPECT_TRUE(master.MusicPlayer()->Loop());
+    EXPECT_TRUE(master.MusicPlayer()->IsPlaying());
+}
+
+TEST_F(AudioMasterTest, VolumesComeFromTheGameManagersSettings) {
+    engine::assets::ComponentRegistry::Global().Add<GameManager>("GameManager");
+    floerunner::testing::TempDir overlay;
+    overlay.Write("Manager.json", R"({"name": "GM", "components": [{"type": "GameManager",
+        "_gameSettings": {"_soundEffectsVolume": 0.25, "_backgroundMusicVolume": 0.5}}]})");
+    engine::assets::Resources::SetRoots("assets", overlay.Path());
+    engine::assets::Instantiate(scene, engine::assets::Resources::LoadTemplate("Manager"));
+    AudioMaster& master = Master();
+    for (std::size_t i = 0; i < master.FreeEffectSourcesCount(); ++i) {
+        EXPECT_FLOAT_EQ(master.FreeEffectSource(i)->Volume(), 0.25f) << i;
+    }
+    EXPECT_FLOAT_EQ(master.MusicPlayer()->Volume(), 0.5f);
+}
+
+TEST_F(AudioMasterTest, SixthEffectTakesTheFirstSource) {
+    AudioMaster& master = Master();
+    AudioMaster::PlayEffect(AudioEffectType::Victory);
+    AudioSource* first = master.ActiveEffectSource(0);
+    for (int i = 0; i < 4; ++i) {
+        AudioMaster::PlayEffect(AudioEffectType::Ding);
+    }
+    loop.RunFrame(0.1f);
+    ASSERT_TRUE(first->IsPlaying());
+    EXPECT_GT(first->Time(), 0.0f);
+    EXPECT_EQ(master.FreeEffectSourcesCount(), 0u);
+
+    AudioMaster::PlayEffect(AudioEffectType::ShipHit);
+    EXPECT_EQ(master.ActiveEffectSourcesCount(), 5u);
+    EXPECT_EQ(master.ActiveEffectSource(4), first);
+    EXPECT_EQ(ClipOf(first), "Sound/shipHit");
+    EXPECT_EQ(first->Time(), 0.0f);
+    EXPECT_EQ(ClipOf(master.ActiveEffectSource(0)), "Sound/ding");
+}
+
+TEST_F(AudioMasterTest, SoundOffPlaysAndCreatesNothing) {
+    AudioMaster::AudioEnabled = false;
+    AudioMaster::PlayEffect(AudioEffectType::Ding);
+    EXPECT_EQ(AudioMaster::Current(), nullptr);
+    EXPECT_EQ(scene.Find("AudioMaster"), nullptr);
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
+TEST_F(AudioMasterTest, SwitchingSoundOnAgainStartsOnlyTheMusic) {
+    AudioMaster& master = Master();
+    AudioMaster::PlayEffect(AudioEffectType::Ding);
+    AudioSource* effect = master.ActiveEffectSource(0);
+    master.SetSoundActivity(false);
+    EXPECT_FALSE(master.MusicPlayer()->IsPlaying());
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_EQ(master.ActiveEffectSourcesCount(), 1u);
+
+    master.SetSoundActivity(true);
+    EXPECT_TRUE(AudioMaster::AudioEnabled);
+    EXPECT_TRUE(master.MusicPlayer()->IsPlaying());
+    EXPECT_FALSE(effect->IsPlaying());
+}
+
+TEST_F(AudioMasterTest, PauseHoldsMusicAndEffectsAndSoundOnWhilePausedWaits) {
+    AudioMaster& master = Master();
+    AudioMaster::PlayEffect(AudioEffectType::Victory);
+    AudioSource* effect = master.ActiveEffectSource(0);
+    master.SetPause(true);
+    EXPECT_FALSE(master.MusicPlayer()->IsPlaying());
+    EXPECT_FALSE(effect->IsPlaying());
+    master.SetPause(false);
+    EXPECT_TRUE(master.MusicPlayer()->IsPlaying());
+    EXPECT_TRUE(effect->IsPlaying());
+
+    master.SetSoundActivity(false);
+    master.SetPause(true);
+    master.SetSoundActivity(true);
+    EXPECT_FALSE(master.MusicPlayer()->IsPlaying());
+    master.SetPause(false);
+    EXPECT_TRUE(master.MusicPlayer()->IsPlaying());
+}
+
+TEST_F(AudioMasterTest, RestartStopsEffectsAndFreesEverySourceInQueueOrder) {
+    AudioMaster& master = Master();
+    for (int i = 0; i < 3; ++i) {
+        AudioMaster::PlayEffect(AudioEffectType::Victory);
+    }
+    std::vector<AudioSource*> used{master.ActiveEffectSource(0), master.ActiveEffectSource(1),
+                                   master.ActiveEffectSource(2)};
+    std::vector<AudioSource*> unused{master.FreeEffectSource(0), master.FreeEffectSource(1)};
+    loop.RunFrame(0.1f);
+
+    master.Restart();
+    EXPECT_EQ(master.ActiveEffectSourcesCount(), 0u);
+    ASSERT_EQ(master.FreeEffectSourcesCount(), 5u);
+    const std::vector<AudioSource*> expected{unused[0], unused[1], used[0], used[1], used[2]};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(master.FreeEffectSource(i), expected[i]) << i;
+        EXPECT_FALSE(expected[i]->IsPlaying()) << i;
+    }
+    EXPECT_TRUE(master.MusicPlayer()->IsPlaying());
+}
+
+// A seed whose first `n` draws are all at most 0.3.
+std::uint32_t SeedWithLowDraws(int n) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        engine::core::Random::Seed(seed);
+        int low = 0;
+        while (low < n && engine::core::Random::Value() <= 0.3f) {
+            ++low;
+        }
+        if (low == n) {
+            return seed;
+        }
+    }
+}
+
+TEST_F(AudioMasterTest, LowDrawsContinueThePenguinCycleFromPenguins) {
+    AudioMaster& master = Master();
+    engine::core::Random::Seed(SeedWithLowDraws(4));
+    for (int i = 0; i < 4; ++i) {
+        AudioMaster::PlayEffect(AudioEffectType::Penguins);
+    }
+    EXPECT_EQ(ClipOf(master.ActiveEffectSource(0)), "Sound/penguins");
+    EXPECT_EQ(ClipOf(master.ActiveEffectSource(1)), "Sound/penguinSound1");
+    EXPECT_EQ(ClipOf(master.ActiveEffectSource(2)), "Sound/penguinSound2");
+    EXPECT_EQ(ClipOf(master.ActiveEffectSource(3)), "Sound/penguins");
+    EXPECT_EQ(master.PenguinSoundIndex(), 4);
+}
+
+TEST_F(AudioMasterTest, HighDrawsPickAPenguinClipAtRandomAndTheCycleGoesOnFromIt) {
+    AudioMaster& master = Master();
+    const char* names[] = {"Sound/penguins", "Sound/penguinSound1", "Sound/penguinSound2"};
+    // Replays the draws of a seeded run to know the clips it must choose.
+    engine::core::Random::Seed(42);
+    std::vector<std::string> expected;
+    int index = 0;
+    int randomPicks = 0;
+    for (int i = 0; i < 5; ++i) {
+        int pick = index;
+        if (engine::core::Random::Value() > 0.3f) {
+            pick = engine::core::Random::Range(0, 3);
+            ++randomPicks;
+        }
+        index = pick + 1;
+        expected.push_back(names[pick % 3]);
+    }
+    ASSERT_GT(randomPicks, 0);
+    engine::core::Random::Seed(42);
+    for (int i = 0; i < 5; ++i) {
+        AudioMaster::PlayEffect(AudioEffectType::Penguins);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ClipOf(master.ActiveEffectSource(i)), expected[i]) << i;
+    }
+    EXPECT_EQ(master.PenguinSoundIndex(), index);
+}
+
+TEST_F(AudioMasterTest, MissingClipWarnsAndTakesNoSource) {
+    floerunner::testing::TempDir empty;
+    engine::assets::Resources::SetRoots(empty.Path());
+    AudioMaster& master = Master();
+    log.Clear();
+    AudioMaster::PlayEffect(AudioEffectType::Ding);
+    AudioMaster::PlayEffect(static_cast<AudioEffectType>(42));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "clip Ding not found"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "clip 42 not found"), 1);
+    EXPECT_EQ(master.FreeEffectSourcesCount(), 5u);
+    EXPECT_EQ(master.ActiveEffectSourcesCount(), 0u);
+    EXPECT_FALSE(master.MusicPlayer()->IsPlaying());
+}
+
+TEST_F(AudioMasterTest, RegisteredFieldsDumpTheMusicPlayerAndVolumes) {
+    auto& registry = engine::assets::ComponentRegistry::Global();
+    registry.Add<AudioMaster>("AudioMaster");
+    AudioMaster& master = Master();
+    const engine::assets::ComponentType* type = registry.Find(master);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->FindField("_isPaused"), nullptr);
+    EXPECT_EQ(type->FindField("_musicPlayer")->Write(master),
+              (engine::assets::Json{{"ref", "AudioMaster"}}));
+    EXPECT_EQ(type->FindField("_effectsVolume")->Write(master), 1.0f);
+    EXPECT_EQ(type->FindField("_penguinSoundIndex")->Write(master), 0);
+}
+
+}  // namespace
+}  // namespace FloeRunner

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/StoredSettings.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSettings.h"
+#include "game/vantor/Saves.h"
+#include "tests/support/TempDir.h"
+
+namespace FloeRunner {
+namespace {
+
+using engine::assets::Resources;
+using engine::core::GameObject;
+using engine::core::LogCapture;
+using engine::core::LogLevel;
+using engine::core::Ref;
+using engine::platform::StoredSettings;
+using floerunner::testing::TempDir;
+using Vantor::Saves::Saves;
+
+// tests/game/flow/LevelManagerTest.cpp -> the repository's assets folder.
+const std::filesystem::path kAssets =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+    "assets";
+
+class LevelManagerTest : public ::testing::Test {
+protected:
+    LevelManagerTest() {
+        engine::render::RegisterRenderComponents();
+        auto& registry = engine::assets::ComponentRegistry::Global();
+        registry.Add<LevelSettings>("LevelSettings");
+        registry.Add<LevelManager>("LevelManager");
+        Resources::SetRoots(kAssets, overlay.Path());
+        Saves::TEST_Unload();
+        StoredSettings::SetCurrent(&store);
+    }
+    ~LevelManagerTest() override {
+        StoredSettings::SetCurrent(nullptr);
+        Saves::TEST_Unload();
+        Resources::SetRoots("assets");
+    }
+
+    // A level manager made from a template, so that its `_levelsCount` is the given one.
+    LevelManager& ManagerWithCount(int count) {
+        const std::string path = "Test/Manager_" + std::to_string(++_managers);
+        overlay.Write(path + ".json",
+                      R"({"name": "LEVEL MANAGER", "components": [{"type": "LevelManager",
+                          "_levelsCount": )" +
+                          std::to_string(count) + "}]}");
+        return *engine::assets::Instantiate(scene, Resources::LoadTemplate(path))
+                    .GetComponent<LevelManager>();
+    }
+    int LevelsUnder(const LevelManager& manager) const {
+        return static_cast<int>(manager.GetTransform().Children().size());
+    }
+
+    int _managers = 0;
+    TempDir overlay;
+    TempDir data;
+    StoredSettings store{data.Path() / "settings.json"};
+    engine::core::Scene scene;
+    engine::core::FrameLoop loop{scene};
+    LevelManager& manager = scene.CreateGameObject("LEVEL MANAGER").AddComponent<LevelManager>();
+};
+
+TEST_F(LevelManagerTest, TheSavedLevelWrapsToTheNumberOfLevels) {
+    struct Case {
+        int saved;
+        int index;
+        float length;
+    };
+    for (const Case c : {Case{0, 0, 150}, Case{1, 1, 250}, Case{2, 2, 350}, Case{3, 0, 150},
+                         Case{4, 1, 250}, Case{7, 1, 250}}) {
+        Saves::SetLevel(c.saved);
+        const LevelSettings* level = manager.LoadLevel();
+        ASSERT_NE(level, nullptr) << c.saved;
+        EXPECT_EQ(manager.CurrentLevelIndex(), c.index) << c.saved;
+        EXPECT_EQ(level->GetGameObject().Name(), "Level_" + std::to_string(c.index));
+        EXPECT_EQ(level->Length(), c.length) << c.saved;
+        EXPECT_EQ(Saves::Level(), c.saved);  // the saved number keeps counting
+        loop.RunFrame(0.02f);
+    }
+}
+
+TEST_F(LevelManagerTest, AStoredLevelFourOfThreeLoadsTheSecondTemplate) {
+    EXPECT_EQ(LevelManager::LevelPath(1), "Levels/Level_1");
+    store.SetInt("Level", 4);
+    const LevelSettings* level = manager.LoadLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(manager.CurrentLevelIndex(), 1);
+    EXPECT_EQ(level->Length(), 250.0f);
+}
+
+TEST_F(LevelManagerTest, LoadingDestroysTheOldLevelAtTheEndOfTheFrameAndPlacesTheNewOne) {
+    manager.GetTransform().SetPosition({5, 0, -3});
+    Ref<GameObject> first = manager.LoadLevel(0)->GetGameObject();
+    loop.RunFrame(0.02f);
+
+    LevelSettings* second = manager.LoadLevel(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first && first->IsDestroyPending());  // both coexist until the frame ends
+    EXPECT_EQ(LevelsUnder(manager), 2);
+    loop.RunFrame(0.02f);
+
+    EXPECT_FALSE(first);
+    EXPECT_EQ(LevelsUnder(manager), 1);
+    EXPECT_EQ(&second->GetTransform().Parent()->GetGameObject(), &manager.GetGameObject());
+    EXPECT_EQ(second->GetTransform().Position(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(manager.CurrentLevelObject(), &second->GetGameObject());
+    EXPECT_EQ(manager.CurrentLevelSettings(), second);
+    EXPECT_EQ(second->FinalPlatformPosition(), glm::vec3(0, 0, 358));
+}
+
+TEST_F(LevelManagerTest, FirstLaunchAdoptsALevelPlacedInTheScene) {
+    Saves::SetLevel(2);
+    GameObject& placed = scene.CreateGameObject("Handmade level");
+    LevelSettings& settings = placed.AddComponent<LevelSettings>();
+
+    EXPECT_EQ(manager.FirstLaunch(), &settings);
+    EXPECT_EQ(manager.CurrentLevelObject(), &placed);
+    EXPECT_EQ(manager.CurrentLevelIndex(), 0);
+    EXPECT_EQ(LevelsUnder(manager), 0);
+
+    // The next level replaces the placed one like any other.
+    Ref<GameObject> handmade = placed;
+    ASSERT_NE(manager.LoadLevel(), nullptr);
+    loop.RunFrame(0.02f);
+    EXPECT_FALSE(handmade);
+}
+
+TEST_F(LevelManagerTest, FirstLaunchWithoutAPlacedLevelLoadsTheSavedOne) {
+    Saves::SetLevel(2);
+    const LevelSettings* level = manager.FirstLaunch();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(manager.CurrentLevelIndex(), 2);
+    EXPECT_EQ(manager.CurrentLevelObject(), &level->GetGameObject());
+    EXPECT_EQ(LevelsUnder(manager), 1);
+}
+
+TEST_F(LevelManagerTest, ASettingsWithoutPlatformEndsAtTheTrackEnd) {
+    const LevelSettings& settings = scene.CreateGameObject("bare").AddComponent<LevelSettings>();
+    EXPECT_EQ(settings.Length(), 250.0f);
+    EXPECT_EQ(settings.FinalPlatformPosition(), glm::vec3(0, 0, 250));
+    EXPECT_EQ(settings.StartPosition(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(settings.StartDirection(), glm::vec3(0, 0, 1));
+}
+
+TEST_F(LevelManagerTest, ALevelCountBelowOneCountsAsOneWithAnError) {
+    for (const int count : {0, -2}) {
+        LevelManager& broken = ManagerWithCount(count);
+        LogCapture log;
+        for (const int x : {0, 1, 5, -1}) {
+            ASSERT_NE(broken.LoadLevel(x), nullptr) << count << " " << x;
+            EXPECT_EQ(broken.CurrentLevelIndex(), 0);
+        }
+        EXPECT_EQ(broken.LoadRandomLevel()->Length(), 150.0f);
+        EXPECT_EQ(log.Count(LogLevel::Error, "_levelsCount is " + std::to_string(count)), 5);
+    }
+}
+
+TEST_F(LevelManagerTest, ANegativeLevelWrapsFromTheLast) {
+    EXPECT_EQ(manager.LoadLevel(-1)->Length(), 350.0f);
+    EXPECT_EQ(manager.CurrentLevelIndex(), 2);
+}
+
+TEST_F(LevelManagerTest, AMissingOrBrokenTemplateKeepsTheLevelInTheScene) {
+    overlay.Write("Levels/Level_1.json", R"({"name": "No settings"})");
+    LevelManager& four = ManagerWithCount(4);
+    struct Case {
+        int x;
+        const char* error;
+    };
+    for (const Case c : {Case{3, "level template \"Levels/Level_3\" is missing"},
+                         Case{1, "\"Levels/Level_1\" has no LevelSettings on its root"}}) {
+        LogCapture log;
+        EXPECT_EQ(four.LoadLevel(c.x), nullptr) << c.x;  // nothing was loaded before
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.x;
+    }
+    LevelSettings* kept = four.LoadLevel(2);
+    ASSERT_NE(kept, nullptr);
+    for (const int x : {3, 1}) {
+        LogCapture log;
+        EXPECT_EQ(four.LoadLevel(x), kept);
+        EXPECT_EQ(four.CurrentLevelIndex(), 2);
+        EXPECT_FALSE(kept->IsDestroyPending());
+    }
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(four.CurrentLevelSettings(), kept);
+    EXPECT_EQ(LevelsUnder(four), 1);
+}
+
+TEST_F(LevelManagerTest, ANewLevelTellsTheGameManagerWhenItStarts) {
+    using Status = GameManager::GameStatus;
+    LogCapture log;  // no interface in this scene: the manager logs that
+    // The input is global; a pointer left down by an earlier test would start a run.
+    engine::platform::Input::State() = engine::platform::InputState();
+    GameManager& game = scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+    loop.RunFrame(0.02f);
+    ASSERT_EQ(GameManager::Current(), &game);
+    const LevelSettings* first = game.CurrentLevelSettings();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Length(), 150.0f);
+    EXPECT_EQ(game.Status(), Status::AwaitStart);  // the first level's own call was ignored
+
+    Saves::SetLevel(1);
+    game.NextLevel();
+    EXPECT_EQ(game.Status(), Status::ChangingLevel);
+    loop.RunFrame(0.02f);  // the new level starts and finishes the change
+    EXPECT_EQ(game.Status(), Status::AwaitStart);
+    ASSERT_NE(game.CurrentLevelSettings(), nullptr);
+    EXPECT_EQ(game.CurrentLevelSettings(), manager.CurrentLevelSettings());
+    EXPECT_EQ(game.CurrentLevelSettings()->Length(), 250.0f);
+}
+
+TEST_F(LevelManagerTest, ARandomLevelIsOneOfTheLevels) {
+    engine::core::Random::Seed(7);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_NE(manager.LoadRandomLevel(), nullptr);
+        EXPECT_GE(manager.CurrentLevelIndex(), 0);
+        EXPECT_LT(manager.CurrentLevelIndex(), 3);
+    }
+}
+
+}  // namespace
+}  // namespace FloeRunner

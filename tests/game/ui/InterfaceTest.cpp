@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/StoredSettings.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelSettings.h"
+#include "game/ui/Interface.h"
+#include "game/ui/PointsCountWindow.h"
+#include "game/vantor/Saves.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::assets::Resources;
+using engine::core::GameObject;
+using engine::platform::StoredSettings;
+using FloeRunner::GameManager;
+using FloeRunner::PointsCountWindow;
+using floerunner::testing::TempDir;
+using Vantor::Saves::Saves;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+constexpr const char* kUi = R"({"name": "UI",
+  "components": [{"type": "Interface", "_startState": {"ref": "Start"}, "_levelLabel": {"ref": "Label"},
+                  "_windows": {"Complete": {"ref": "Complete"}, "Fail": {"ref": "Fail"}},
+                  "_pointsCountWindow": {"ref": "Counter"}}],
+  "children": [{"name": "Start"}, {"name": "Label", "components": [{"type": "Text"}]},
+               {"name": "Complete", "active": false}, {"name": "Fail", "active": false},
+               {"name": "Counter", "active": false,
+                "components": [{"type": "PointsCountWindow", "_text": {"ref": "Counter/Text"}}],
+                "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})";
+
+class InterfaceTest : public ::testing::Test {
+protected:
+    InterfaceTest() {
+        engine::render::RegisterRenderComponents();
+        engine::ui::RegisterUiComponents();
+        auto& registry = engine::assets::ComponentRegistry::Global();
+        registry.Add<Interface>("Interface");
+        registry.Add<PointsCountWindow>("PointsCountWindow");
+        overlay.Write("Test/UI.json", kUi);
+        Resources::SetRoots(builtIn.Path(), overlay.Path());
+        Saves::TEST_Unload();
+        StoredSettings::SetCurrent(&store);
+    }
+    ~InterfaceTest() override {
+        StoredSettings::SetCurrent(nullptr);
+        Saves::TEST_Unload();
+        Resources::SetRoots("assets");
+    }
+
+    // The interface from its template, a placed level and the game manager, after one frame.
+    void Build() {
+        ui = engine::assets::Instantiate(scene, Resources::LoadTemplate("Test/UI"))
+                 .GetComponent<Interface>();
+        scene.CreateGameObject("Level").AddComponent<FloeRunner::LevelSettings>();
+        manager = &scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+        loop.RunFrame(kDt);
+    }
+    bool Active(const char* name) const {
+        const GameObject* object = FindAny(name);
+        return object && object->ActiveSelf();
+    }
+    const GameObject* FindAny(const char* name) const {
+        for (const auto& object : scene.Objects()) {
+            if (object->Name() == name) {
+                return object.get();
+            }
+        }
+        return nullptr;
+    }
+    std::string CounterText() const {
+        return FindAny("Text")->GetComponent<engine::ui::Text>()->GetText();
+    }
+
+    engine::core::LogCapture log;
+    TempDir builtIn;
+    TempDir overlay;
+    TempDir data;
+    StoredSettings store{data.Path() / "settings.json"};
+    engine::core::Scene scene;
+    engine::core::FrameLoop loop{scene};
+    Interface* ui = nullptr;
+    GameManager* manager = nullptr;
+};
+
+TEST_F(InterfaceTest, SetWindowShowsTheStartPanelAndOneEndWindowAtMost) {
+    struct Case {
+        WindowType type;
+        bool start, complete, fail;
+    };
+    Build();
+    for (const Case& c :
+         {Case{WindowType::Fail, false, false, true}, Case{WindowType::Start, true, false, false},
+          Case{WindowType::Complete, false, true, false},
+          Case{WindowType::Game, false, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        ui->SetWindow(c.type);
+        EXPECT_EQ(ui->CurrentWindow(), c.type);
+        EXPECT_EQ(Active("Start"), c.start);
+        EXPECT_EQ(Active("Complete"), c.complete);
+        EXPECT_EQ(Active("Fail"), c.fail);
+    }
+}
+
+TEST_F(InterfaceTest, PartsThatTheSceneDoesNotSetAreSkipped) {
+    Interface& bare = scene.CreateGameObject("Bare").AddComponent<Interface>();
+    for (WindowType type :
+         {WindowType::Start, WindowType::Game, WindowType::Fail, WindowType::Complete}) {
+        bare.SetWindow(type);
+        EXPECT_EQ(bare.CurrentWindow(), type);
+    }
+    bare.SetLevelLabel();
+    EXPECT_EQ(bare.PointsCountWindow(), nullptr);
+}
+
+TEST_F(InterfaceTest, TheLevelLabelCountsFromOne) {
+    Build();
+    for (int level : {0, 1, 11}) {
+        Saves::SetLevel(level);
+        ui->SetLevelLabel();
+        EXPECT_EQ(FindAny("Label")->GetComponent<engine::ui::Text>()->GetText(),
+                  "LEVEL " + std::to_string(level + 1));
+    }
+}
+
+TEST_F(InterfaceTest, TheSingleInstanceIsTheLastWokenAndIsLookedUpAgainWhenDestroyed) {
+    Interface& first = scene.CreateGameObject("First").AddComponent<Interface>();
+    Interface& second = scene.CreateGameObject("Second").AddComponent<Interface>();
+    EXPECT_EQ(Interface::Instance(scene), &second);
+    scene.Destroy(second.GetGameObject());
+    loop.RunFrame(kDt);
+    EXPECT_EQ(Interface::Instance(scene), &first);
+    scene.Destroy(first.GetGameObject());
+    loop.RunFrame(kDt);
+    EXPECT_EQ(Interface::Instance(scene), nullptr);
+}
+
+TEST_F(InterfaceTest, TheCountingWindowDecidesAtOnceAndActsOnceAtTheEnd) {
+    struct Case {
+        float pc;
+        int stars;
+        bool wins;
+    };
+    Build();
+    PointsCountWindow* window = ui->PointsCountWindow();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : {Case{0.2999f, 0, false}, Case{0.3f, 1, true}, Case{0.49f, 1, true},
+                          Case{0.5f, 2, true}, Case{0.8f, 3, true}, Case{1.0f, 3, true}}) {
+        SCOPED_TRACE(c.pc);
+        int wins = 0;
+        int fails = 0;
+        window->CountResult(
+            c.pc, 60, 120, [&] { ++fails; }, [&] { ++wins; });
+        EXPECT_EQ(window->StarsGathered(), c.stars);
+        EXPECT_TRUE(Active("Counter"));
+        EXPECT_EQ(CounterText(), "0/120");
+        for (int i = 0; i < 118; ++i) {  // just short of two seconds
+            loop.RunFrame(kDt);
+        }
+        EXPECT_EQ(wins + fails, 0);
+        EXPECT_TRUE(window->IsActive());
+        for (int i = 0; i < 10; ++i) {
+            loop.RunFrame(kDt);
+        }
+        EXPECT_EQ(wins, c.wins ? 1 : 0);
+        EXPECT_EQ(fails, c.wins ? 0 : 1);
+        EXPECT_FALSE(window->IsActive());
+        EXPECT_EQ(CounterText(), "60/120");
+    }
+}
+
+TEST_F(InterfaceTest, ARestartDuringTheCountHidesTheWindowAndDropsTheAction) {
+    Build();
+    PointsCountWindow* window = ui->PointsCountWindow();
+    int calls = 0;
+    manager->EndGame(false, 0, 100);  // the result is counted: restarts act
+    window->CountResult(
+        0.9f, 90, 100, [&] { ++calls; }, [&] { ++calls; });
+    loop.RunFrame(kDt);  // the window starts
+    manager->Restart();
+    EXPECT_FALSE(Active("Counter"));
+    EXPECT_FALSE(window->IsActive());
+    for (int i = 0; i < 150; ++i) {
+        loop.RunFrame(kDt);
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(InterfaceTest, APausedCountStandsStill) {
+    Build();
+    PointsCountWindow* window = ui->PointsCountWindow();
+    int calls = 0;
+    window->CountResult(
+        0.9f, 90, 100, [&] { ++calls; }, [&] { ++calls; });
+    loop.RunFrame(kDt);
+    window->SetPause(true);
+    const std::string shown = CounterText();
+    for (int i = 0; i < 150; ++i) {
+        loop.RunFrame(kDt);
+    }
+    EXPECT_EQ(CounterText(), shown);
+    EXPECT_EQ(calls, 0);
+    window->SetPause(false);
+    for (int i = 0; i < 150; ++i) {
+        loop.RunFrame(kDt);
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
