@@ -9,13 +9,14 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/AppEvents.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/AppEvents.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
+#include "game/RegisterGameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
@@ -75,13 +76,8 @@ class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
         engine::render::RegisterRenderComponents();
+        RegisterGameComponents();
         engine::ui::RegisterUiComponents();
-        auto& registry = engine::assets::ComponentRegistry::Global();
-        registry.Add<LevelSettings>("LevelSettings");
-        registry.Add<LevelManager>("LevelManager");
-        registry.Add<GameManager>("GameManager");
-        registry.Add<Interface>("Interface");
-        registry.Add<PointsCountWindow>("PointsCountWindow");
         overlay.Write("Test/UI.json", kUi);
         overlay.Write("Test/RepeatingManager.json",
                       R"({"name": "GAME MANAGER",

@@ -16,6 +16,7 @@
 #include "engine/platform/InputState.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/RegisterRenderComponents.h"
+#include "game/RegisterGameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
@@ -43,9 +44,7 @@ class LevelManagerTest : public ::testing::Test {
 protected:
     LevelManagerTest() {
         engine::render::RegisterRenderComponents();
-        auto& registry = engine::assets::ComponentRegistry::Global();
-        registry.Add<LevelSettings>("LevelSettings");
-        registry.Add<LevelManager>("LevelManager");
+        RegisterGameComponents();
         Resources::SetRoots(kAssets, overlay.Path());
         Saves::TEST_Unload();
         StoredSettings::SetCurrent(&store);

@@ -13,6 +13,7 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
+#include "game/RegisterGameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/ui/Interface.h"
@@ -46,10 +47,8 @@ class InterfaceTest : public ::testing::Test {
 protected:
     InterfaceTest() {
         engine::render::RegisterRenderComponents();
+        FloeRunner::RegisterGameComponents();
         engine::ui::RegisterUiComponents();
-        auto& registry = engine::assets::ComponentRegistry::Global();
-        registry.Add<Interface>("Interface");
-        registry.Add<PointsCountWindow>("PointsCountWindow");
         overlay.Write("Test/UI.json", kUi);
         Resources::SetRoots(builtIn.Path(), overlay.Path());
         Saves::TEST_Unload();
