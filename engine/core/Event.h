@@ -24,6 +24,17 @@ public:
     void Add(T* target, R (T::*method)(Args...)) {
         Append(MakeHandler(target, method));
     }
+    /// Adds `target->method`, skipped from the time `owner` is freed: for targets reached through
+    /// an interface that is not an engine object itself (null owner: never skipped).
+    template <class T, class R>
+    void Add(T* target, R (T::*method)(Args...), const Object* owner) {
+        Handler h = MakeHandler(target, method);
+        if (owner) {
+            h.life = LifeToken(owner);
+            h.tracked = true;
+        }
+        Append(std::move(h));
+    }
     /// Adds a plain function at the end of the list.
     void Add(void (*function)(Args...)) { Append(MakeHandler(function)); }
 

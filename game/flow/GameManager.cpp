@@ -54,7 +54,8 @@ void GameManager::UnsubscribeFromEvents(RestartableObject* ro) {
 }
 
 void GameManager::SubscribeToPause(IPausable* ip) {
-    _pauseEvent.Add(ip, &IPausable::SetPause);
+    // A pausable component's handler must not outlive it: nothing takes it off the list.
+    _pauseEvent.Add(ip, &IPausable::SetPause, dynamic_cast<const engine::core::Object*>(ip));
 }
 
 void GameManager::UnsubsribeFromPause(IPausable* ip) {

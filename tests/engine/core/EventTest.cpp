@@ -102,6 +102,25 @@ TEST_F(EventTest, VirtualOperationsReachTheMostDerivedOverride) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"derived"}));
 }
 
+TEST_F(EventTest, HandlersReachedThroughAnInterfaceAreSkippedOnceTheirOwnerIsFreed) {
+    struct Pausable {
+        virtual ~Pausable() = default;
+        virtual void Pause(int) = 0;
+    };
+    struct Model : Component, Pausable {
+        void Pause(int) override { g_calls.push_back("paused"); }
+    };
+    Scene scene;
+    GameObject& object = scene.CreateGameObject("m");
+    Model& model = object.AddComponent<Model>();
+    event.Add(static_cast<Pausable*>(&model), &Pausable::Pause, &model);
+    event.Raise(1);
+    scene.Destroy(object);
+    scene.FlushDestroyed();
+    event.Raise(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"paused"}));
+}
+
 TEST_F(EventTest, HandlersOfFreedComponentsAreSkipped) {
     struct Counter : Component {
         void Count(int) { g_calls.push_back("counted"); }
