@@ -30,6 +30,10 @@ public:
     void SetLoop(bool loop);
     bool Loop() const { return _loop; }
 
+    /// Whether the source plays its clip when it wakes (templates set it before that).
+    void SetPlayOnAwake(bool playOnAwake) { _playOnAwake = playOnAwake; }
+    bool PlayOnAwake() const { return _playOnAwake; }
+
     /// Plays the clip from its start (nothing without a clip or a device).
     void Play();
     /// Stops and goes back to the start.

@@ -124,13 +124,15 @@ void AudioMaster::Prepare() {
     for (int i = 0; i < MAX_EFFECTS_SOURCES_COUNT; ++i) {
         engine::core::GameObject& child =
             GetScene().CreateGameObject("effectAudioSource", &GetTransform());
-        // A source without a clip plays nothing when it wakes, so playing on wake stays off.
+        // Made by code, these sources woke without a clip: they play only when asked.
         AudioSource& source = child.AddComponent<AudioSource>();
+        source.SetPlayOnAwake(false);
         source.SetVolume(_effectsVolume);
         _freeEffectSources.Enqueue(&source);
     }
 
     AudioSource& music = GetGameObject().AddComponent<AudioSource>();
+    music.SetPlayOnAwake(false);
     music.SetClip(AudioClip::Load(kMusicClip));
     music.SetLoop(true);
     music.SetVolume(_musicVolume);
