@@ -19,7 +19,8 @@ void ComponentCall::Invoke() const {
         return;
     }
     for (const auto& c : target->Components()) {
-        if (type->Type() == std::type_index(typeid(*c))) {
+        const core::Component& component = *c;
+        if (type->Type() == std::type_index(typeid(component))) {
             method->call(*c);
             return;
         }

@@ -66,9 +66,11 @@ struct FieldCodec<S> {
         }
         const auto& entries = StructFields<S>::Get().Entries();
         S value = out;
-        for (const auto& [key, item] : j.items()) {
+        for (const auto& entry : j.items()) {
+            const std::string& key = entry.key();
+            const Json& item = entry.value();
             auto it = std::find_if(entries.begin(), entries.end(),
-                                   [&](const auto& e) { return e.name == key; });
+                                   [&key](const auto& e) { return e.name == key; });
             if (it == entries.end()) {
                 throw FieldError("unknown field \"" + key + "\"", "/" + key);
             }
