@@ -46,6 +46,9 @@ void FrameLoop::RunFrame(float deltaTime) {
         Time::SetInPhysicsStep(false);
     }
 
+    for (FrameSystem* s : _systems) {
+        s->DispatchEvents();
+    }
     _scene->RunUpdates();
     _scene->RunRoutines();
     _scene->RunLateUpdates();

@@ -9,8 +9,9 @@ class Scene;
 
 /// Runs frames of a scene in the engine's one frame order:
 /// input -> Start of new components -> physics steps (each: physics-step hooks, world step,
-/// trigger contacts; as many 0.02 s steps as the accumulated time holds) -> frame ticks ->
-/// routines -> late ticks -> tweens -> drawing -> end-of-frame destruction.
+/// trigger contacts; as many 0.02 s steps as the accumulated time holds) -> events (interface
+/// clicks), then frame ticks -> routines -> late ticks -> tweens -> drawing -> end-of-frame
+/// destruction.
 class FrameLoop {
 public:
     explicit FrameLoop(Scene& scene);

@@ -2,8 +2,8 @@
 
 namespace engine::core {
 
-/// A subsystem that the frame loop calls at its own stages (input, physics world, tweens,
-/// drawing). Every stage is optional.
+/// A subsystem that the frame loop calls at its own stages (input, physics world, events,
+/// tweens, drawing). Every stage is optional.
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
@@ -12,6 +12,9 @@ public:
     /// After the components' physics-step hooks: advance the world by `step` seconds and
     /// deliver its contacts.
     virtual void StepPhysics(float /*step*/) {}
+    /// At the start of the update stage, before any component's Update: deliver the frame's
+    /// events to game code (interface clicks). What a handler creates starts in the next frame.
+    virtual void DispatchEvents() {}
     /// After the late ticks: advance tweens by `deltaTime` seconds.
     virtual void AdvanceTweens(float /*deltaTime*/) {}
     /// Draw the frame.

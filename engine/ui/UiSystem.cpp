@@ -53,8 +53,12 @@ void UiSystem::SetCurrent(UiSystem* system) {
 }
 
 void UiSystem::BeginFrame(int frame) {
+    _frame = frame;
     auto layout = [](core::GameObject&, const UiFrame&, float, bool) {};
     Walk(layout);
+}
+
+void UiSystem::DispatchEvents() {
     const platform::InputState& input = platform::Input::State();
     const bool down = input.PointerDownThisFrame();
     const bool up = input.PointerUpThisFrame();
@@ -68,7 +72,7 @@ void UiSystem::BeginFrame(int frame) {
         _pressed = target.component;
         _pressedHandler = target.handler;
         if (target.handler) {
-            target.handler->OnPointerDown(PointerEvent{point, frame, target.handler});
+            target.handler->OnPointerDown(PointerEvent{point, _frame, target.handler});
         }
     }
     if (up) {
@@ -77,7 +81,7 @@ void UiSystem::BeginFrame(int frame) {
         _pressed = nullptr;
         _pressedHandler = nullptr;
         if (pressed) {
-            pressed->OnPointerUp(PointerEvent{point, frame, over.handler});
+            pressed->OnPointerUp(PointerEvent{point, _frame, over.handler});
         }
     }
 }

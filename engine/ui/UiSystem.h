@@ -21,8 +21,9 @@ class Canvas;
 class PointerHandler;
 
 /// Runs the interface of a scene: lays it out, hands pointer presses to its elements and adds
-/// its quads to every drawn frame. Add it to the FrameLoop after the input system (it reads the
-/// frame's Input in BeginFrame) and to the RenderSystem as a source.
+/// its quads to every drawn frame. Add it to the FrameLoop after the input system and to the
+/// RenderSystem as a source. Presses are game logic: they are delivered at the start of the
+/// update stage, so what a click creates starts in the next frame, like anything an Update makes.
 ///
 /// Order: canvases in increasing sortOrder (equal ones in creation order); within a canvas the
 /// hierarchy, parents before children, siblings in order; later is drawn above. Inactive objects
@@ -47,8 +48,10 @@ public:
     static UiSystem* Current();
     static void SetCurrent(UiSystem* system);
 
-    /// Lays the interface out and delivers this frame's pointer down and up.
+    /// Lays the interface out.
     void BeginFrame(int frame) override;
+    /// Delivers this frame's pointer down and up, before the components' Update.
+    void DispatchEvents() override;
     /// Lays the interface out and adds each enabled Graphic's quads in drawing order.
     void Contribute(render::FrameData& frame) override;
 
@@ -84,6 +87,7 @@ private:
     std::vector<core::GameObject*> _hits;
     core::Ref<core::Component> _pressed;
     PointerHandler* _pressedHandler = nullptr;
+    int _frame = 0;
 };
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
@@ -131,6 +132,50 @@ TEST_F(ButtonTest, LockedGroupOrButtonTakesNoClicks) {
     Play(click, 3);
     EXPECT_EQ(counter->count, 1);
     EXPECT_EQ(raised, 1);
+}
+
+// A click is game logic: it lands after the frame's physics steps and before any Update, and
+// what it creates starts in the next frame, as anything an Update creates does.
+TEST_F(ButtonTest, AClickIsDeliveredAtTheStartOfTheUpdateStage) {
+    struct Journal : core::Component {
+        std::vector<std::string>* log = nullptr;
+        int frame = 0;
+        void Note(const std::string& what) { log->push_back(what + " " + std::to_string(frame)); }
+        void FixedUpdate() override { Note("fixed"); }
+        void Update() override { Note("update"); }
+        void LateUpdate() override { ++frame; }
+    };
+    struct Spawned : core::Component {
+        Journal* journal = nullptr;
+        void Start() override { journal->Note("start"); }
+    };
+    struct Spawner : core::Component {
+        Journal* journal = nullptr;
+        void OnClicked() {
+            journal->Note("click");
+            GetScene().CreateGameObject("Spawned").AddComponent<Spawned>().journal = journal;
+        }
+    };
+    std::vector<std::string> log;
+    auto& journal = menu->AddComponent<Journal>();
+    journal.log = &log;
+    auto& spawner = menu->AddComponent<Spawner>();
+    spawner.journal = &journal;
+    scene.Find("Play")->GetComponent<Button>()->Clicked.Add(&spawner, &Spawner::OnClicked);
+
+    // 1/50 s frames: one physics step each.
+    std::istringstream in("1 down 270 480\n1 up 270 480\n");
+    platform::HeadlessInput input(platform::InputScript::Parse(in, "test"));
+    core::FrameLoop loop(scene);
+    UiSystem ui(scene);
+    loop.AddSystem(input);
+    loop.AddSystem(ui);
+    for (int i = 0; i < 3; ++i) {
+        loop.RunFrame(0.02f);
+    }
+    const std::vector<std::string> expected = {"fixed 0",  "update 0", "fixed 1", "click 1",
+                                               "update 1", "start 2",  "fixed 2", "update 2"};
+    EXPECT_EQ(log, expected);
 }
 
 }  // namespace

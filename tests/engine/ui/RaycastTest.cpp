@@ -44,6 +44,7 @@ protected:
             input.Apply(InputEvent{frame, InputEvent::Kind::Up, at.x, y, {}});
         }
         ui.BeginFrame(frame++);
+        ui.DispatchEvents();
     }
 
     core::Scene scene;
