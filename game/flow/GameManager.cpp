@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/assets/SharedRecordCodec.h"
@@ -102,6 +104,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    // In the frame after the change, as a new level's start would have announced itself.
+    if (_keptLevelFrame && engine::core::Time::FrameCount() > *_keptLevelFrame) {
+        _keptLevelFrame.reset();
+        LevelChanged(_currentLevelSettings.Get());
+    }
     if (!_isPaused && _status == GameStatus::AwaitStart &&
         engine::platform::Input::GetPointerDown()) {
         StartSession();
@@ -129,10 +136,14 @@ void GameManager::EndGame(bool reachedFinish, int count, int maxCount) {
     Interface* ui = Interface::Instance(GetScene());
     PointsCountWindow* window = ui ? ui->PointsCountWindow() : nullptr;
     if (!window) {
-        engine::core::Log::Error(ui ? "GameManager: the Interface has no PointsCountWindow; the "
-                                      "result is not counted"
-                                    : "GameManager: no Interface in the scene; the result is not "
-                                      "counted");
+        // Nothing will call back: decide the outcome here so that the run does not hang.
+        const bool wins = _gameSettings->StarsFor(pc) > 0;
+        engine::core::Log::Error(
+            std::string(ui ? "GameManager: the Interface has no PointsCountWindow"
+                           : "GameManager: no Interface in the scene") +
+            "; the result is not counted and the level is " + (wins ? "won" : "failed") +
+            " at once");
+        wins ? Win() : Fail();
         return;
     }
     engine::core::Ref<GameManager> self(this);
@@ -172,7 +183,10 @@ void GameManager::Win() {
         ui->SetWindow(WindowType::Complete);
     }
     engine::platform::Haptics::Success();
-    Saves::SetLevel(Saves::Level() + 1);
+    // The count stops at the largest level number rather than wrapping to a negative one.
+    if (Saves::Level() < std::numeric_limits<std::int32_t>::max()) {
+        Saves::SetLevel(Saves::Level() + 1);
+    }
     _status = GameStatus::GameResultCounted;
     AudioMaster::PlayEffect(AudioEffectType::Victory);
 }
@@ -193,7 +207,13 @@ void GameManager::NextLevel() {
     }
     _status = GameStatus::ChangingLevel;
     LevelClearEvent.Raise();
-    _currentLevelSettings = _levelManager ? _levelManager->LoadLevel() : nullptr;
+    LevelSettings* kept = _currentLevelSettings.Get();
+    _currentLevelSettings = _levelManager ? _levelManager->LoadLevel() : kept;
+    if (_currentLevelSettings.Get() == kept) {
+        // The next level could not be made (the level manager said why) and this one stays: no
+        // new level will start and report itself, so the next frame announces this one again.
+        _keptLevelFrame = engine::core::Time::FrameCount();
+    }
 }
 
 void GameManager::LevelChanged(LevelSettings* ls) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/assets/EnumNames.h"
@@ -122,6 +123,8 @@ private:
     GameStatus _status = GameStatus::AwaitStart;
     bool _useTestkeys = false;
     bool _TEST_repeatLevel = false;
+    /// The frame of a level change that kept the level, until the kept level is announced.
+    std::optional<int> _keptLevelFrame;
 };
 
 }  // namespace FloeRunner

@@ -2,6 +2,17 @@
 
 namespace FloeRunner {
 
+int GameSettings::StarsFor(float pc) const {
+    static const GameSettings defaults;
+    auto requirement = [this](std::size_t i) {
+        return i < _starsRequirement.size() ? _starsRequirement[i] : defaults._starsRequirement[i];
+    };
+    if (pc < requirement(0)) {
+        return 0;
+    }
+    return pc >= requirement(2) ? 3 : (pc >= requirement(1) ? 2 : 1);
+}
+
 void GameSettings::Reflect(engine::assets::StructFields<GameSettings>& fields) {
     fields.Field("_maxLives", &GameSettings::_maxLives)
         .Field("_maxAnimalsOnShip", &GameSettings::_maxAnimalsOnShip)

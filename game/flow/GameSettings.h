@@ -32,6 +32,9 @@ public:
     float BackgroundMusicVolume() const { return _backgroundMusicVolume; }
     /// Shares of the maximum for one, two and three stars (three values, rising).
     const std::vector<float>& StarsRequirement() const { return _starsRequirement; }
+    /// Stars won by carrying the share `pc` of the maximum: 0 (the level is failed) to 3. An entry
+    /// that StarsRequirement lacks counts as its construction default.
+    int StarsFor(float pc) const;
     /// Share of the carried penguins lost on a hard iceberg hit.
     float HardIcebergAnimalsDrop() const { return _hardIcebergAnimalsDrop; }
     /// Share lost on a glancing iceberg hit.

@@ -1,5 +1,6 @@
 #include "game/ui/Interface.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Text.h"
@@ -46,7 +47,9 @@ void Interface::SetWindow(WindowType type) {
 
 void Interface::SetLevelLabel() {
     if (_levelLabel) {
-        _levelLabel->SetText("LEVEL " + std::to_string(Vantor::Saves::Saves::Level() + 1));
+        // Widened: the largest stored level still gets a label one above it.
+        _levelLabel->SetText("LEVEL " +
+                             std::to_string(std::int64_t{Vantor::Saves::Saves::Level()} + 1));
     }
 }
 

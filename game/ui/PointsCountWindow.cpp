@@ -33,19 +33,18 @@ void PointsCountWindow::CountResult(float pc, int count, int maxCount,
     // Without a manager the thresholds are the game settings' construction defaults.
     static const GameSettings defaults;
     GameManager* manager = GameManager::Current();
-    const std::vector<float>& r =
-        manager ? manager->GameSettings().StarsRequirement() : defaults.StarsRequirement();
-    if (r.size() < 3) {
-        engine::core::Log::Error("PointsCountWindow: StarsRequirement needs three entries");
-        return;
+    const GameSettings& settings = manager ? manager->GameSettings() : defaults;
+    if (settings.StarsRequirement().size() < 3) {
+        engine::core::Log::Error(
+            "PointsCountWindow: StarsRequirement needs three entries; the missing ones count as "
+            "their defaults");
     }
-    if (pc < r[0]) {
+    _starsGathered = settings.StarsFor(pc);
+    if (_starsGathered == 0) {
         _endAction = std::move(failAction);
         _starsDrawn = 0;
-        _starsGathered = 0;
     } else {
         _endAction = std::move(winAction);
-        _starsGathered = pc >= r[2] ? 3 : (pc >= r[1] ? 2 : 1);
         PlayStar(0, animatorEffectClipName);
         _starsDrawn = 1;
     }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,9 +20,12 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/RegisterRenderComponents.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/RegisterGameComponents.h"
+#include "game/audio/AudioMaster.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
@@ -55,21 +64,49 @@ void OnFail(int level) {
     fails.push_back(level);
 }
 
-// The interface root with a start panel, a label, both end windows and the counting window.
+// The interface root with a start panel, a label, both end windows (the complete one with a
+// 100-pixel next button in the middle of the screen) and the counting window.
 constexpr const char* kUi = R"({"name": "UI",
-  "components": [{"type": "Interface", "_startState": {"ref": "Start"}, "_levelLabel": {"ref": "Label"},
+  "components": [{"type": "Canvas"},
+                 {"type": "Interface", "_startState": {"ref": "Start"}, "_levelLabel": {"ref": "Label"},
                   "_windows": {"Complete": {"ref": "Complete"}, "Fail": {"ref": "Fail"}},
                   "_pointsCountWindow": {"ref": "Counter"}}],
   "children": [{"name": "Start"}, {"name": "Label", "components": [{"type": "Text"}]},
-               {"name": "Complete", "active": false}, {"name": "Fail", "active": false},
+               {"name": "Complete", "active": false, "children": [{"name": "Next", "components": [
+                 {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+                 {"type": "Button"}]}]},
+               {"name": "Fail", "active": false},
                {"name": "Counter", "active": false, "components": [{"type": "PointsCountWindow"}]}]})";
 
+// The same without the counting window.
+constexpr const char* kUiWithoutCounter = R"({"name": "UI",
+  "components": [{"type": "Interface", "_startState": {"ref": "Start"},
+                  "_windows": {"Complete": {"ref": "Complete"}, "Fail": {"ref": "Fail"}}}],
+  "children": [{"name": "Start"}, {"name": "Complete", "active": false},
+               {"name": "Fail", "active": false}]})";
+
+// Counts what the hub delivers, into counters that outlive it.
 class RestartCounter : public RestartableObject {
 public:
     int restarts = 0;
+    int levelChanges = 0;
+    int* restartsSeen = nullptr;
+    int* levelChangesSeen = nullptr;
+
+    void LevelChanged(LevelSettings*) override {
+        ++levelChanges;
+        if (levelChangesSeen) {
+            ++*levelChangesSeen;
+        }
+    }
 
 protected:
-    void LevelRestart() override { ++restarts; }
+    void LevelRestart() override {
+        ++restarts;
+        if (restartsSeen) {
+            ++*restartsSeen;
+        }
+    }
 };
 
 class GameManagerTest : public ::testing::Test {
@@ -79,6 +116,7 @@ protected:
         RegisterGameComponents();
         engine::ui::RegisterUiComponents();
         overlay.Write("Test/UI.json", kUi);
+        overlay.Write("Test/UIWithoutCounter.json", kUiWithoutCounter);
         overlay.Write("Test/RepeatingManager.json",
                       R"({"name": "GAME MANAGER",
                           "components": [{"type": "GameManager", "_TEST_repeatLevel": true}]})");
@@ -93,6 +131,7 @@ protected:
         Analytics::OnLevelStart.Add(&OnStart);
         Analytics::OnLevelComplete.Add(&OnComplete);
         Analytics::OnLevelFail.Add(&OnFail);
+        loop.AddSystem(uiSystem);
     }
     ~GameManagerTest() override {
         Analytics::OnLevelStart.Clear();
@@ -104,8 +143,8 @@ protected:
     }
 
     // The main scene: interface, a placed level, the manager; then its first frame.
-    void Build(bool repeatLevel = false) {
-        ui = engine::assets::Instantiate(scene, Resources::LoadTemplate("Test/UI"))
+    void Build(bool repeatLevel = false, const char* uiTemplate = "Test/UI") {
+        ui = engine::assets::Instantiate(scene, Resources::LoadTemplate(uiTemplate))
                  .GetComponent<Interface>();
         level = &scene.CreateGameObject("Level").AddComponent<LevelSettings>();
         manager = repeatLevel ? engine::assets::Instantiate(
@@ -116,6 +155,15 @@ protected:
         manager->SessionStartEvent.Add(this, &GameManagerTest::OnSessionStart);
         manager->SessionEndEvent.Add(this, &GameManagerTest::OnSessionEnd);
         manager->LevelClearEvent.Add(this, &GameManagerTest::OnLevelClear);
+        // The complete window's next button, as the main scene binds it.
+        if (engine::core::GameObject* complete = ui->Windows().Complete.Get()) {
+            complete->GetTransform()
+                .Children()
+                .front()
+                ->GetGameObject()
+                .GetComponent<engine::ui::Button>()
+                ->Clicked.Add(manager, &GameManager::NextLevel);
+        }
         Frame();
     }
     // Level templates in the overlay, so that NextLevel can load them.
@@ -125,6 +173,7 @@ protected:
                           R"({"name": "Level", "components": [{"type": "LevelSettings"}]})");
         }
     }
+    // One frame; a tap lands away from every button.
     void Frame(bool tap = false) {
         auto& input = Input::State();
         input.BeginFrame();
@@ -132,6 +181,22 @@ protected:
             input.Apply(InputEvent{loop.FrameCount(), InputEvent::Kind::Down, 100.0f, 300.0f, {}});
         }
         loop.RunFrame(kDt);
+    }
+    // One frame in which the pointer goes down and up on the complete window's next button.
+    void ClickNext() {
+        auto& input = Input::State();
+        input.BeginFrame();
+        for (auto kind : {InputEvent::Kind::Down, InputEvent::Kind::Up}) {
+            input.Apply(InputEvent{loop.FrameCount(), kind, 270.0f, 480.0f, {}});
+        }
+        loop.RunFrame(kDt);
+    }
+    // Plays the run to a win with every penguin on board.
+    void Win() {
+        Frame(true);
+        manager->EndGame(true, 100, 100);
+        CountingTime();
+        ASSERT_EQ(manager->Status(), Status::GameResultCounted);
     }
     // Longer than the counting window's two seconds.
     void CountingTime() {
@@ -150,7 +215,8 @@ protected:
             manager->EndGame(false, 0, 100);
         }
         if (status == Status::ChangingLevel) {
-            manager->NextLevel();  // no level templates: the level stays, and so does the state
+            WriteLevels();
+            manager->NextLevel();  // until the new level starts in the next frame
         }
         ASSERT_EQ(manager->Status(), status);
     }
@@ -167,12 +233,14 @@ protected:
     void OnLevelClear() { ++levelClears; }
 
     engine::core::LogCapture log;
+    std::unique_ptr<engine::audio::AudioDevice> device = engine::audio::AudioDevice::Open(true);
     TempDir builtIn;  // empty: only the overlay's templates exist
     TempDir overlay;
     TempDir data;
     StoredSettings store{data.Path() / "settings.json"};
     engine::core::Scene scene;
     engine::core::FrameLoop loop{scene};
+    engine::ui::UiSystem uiSystem{scene};
     Interface* ui = nullptr;
     LevelSettings* level = nullptr;
     GameManager* manager = nullptr;
@@ -209,9 +277,9 @@ TEST_F(GameManagerTest, TheFirstTapStartsTheRun) {
     EXPECT_EQ(sessionStarts, 1);
 }
 
+// ChangingLevel lasts one frame: a tap in it is the click test's.
 TEST_F(GameManagerTest, TapsOutsideAwaitStartStartNothing) {
-    for (Status status : {Status::SessionActive, Status::GameEnded, Status::GameResultCounted,
-                          Status::ChangingLevel}) {
+    for (Status status : {Status::SessionActive, Status::GameEnded, Status::GameResultCounted}) {
         SCOPED_TRACE(static_cast<int>(status));
         Build();
         Reach(status);
@@ -301,8 +369,8 @@ TEST_F(GameManagerTest, TheFinishHandsTheCarriedShareToTheCountingWindow) {
         bool wins;
         int stars;
     };
-    for (const Case& c : {Case{30, 100, true, 1}, Case{29, 100, false, 0}, Case{80, 100, true, 3},
-                          Case{0, 0, false, 0}, Case{5, 0, false, 0}}) {
+    for (const Case& c : {Case{30, 100, true, 1}, Case{29, 100, false, 0}, Case{50, 100, true, 2},
+                          Case{80, 100, true, 3}, Case{0, 0, false, 0}, Case{5, 0, false, 0}}) {
         SCOPED_TRACE(std::to_string(c.count) + "/" + std::to_string(c.maxCount));
         Saves::SetLevel(0);
         starts.clear();
@@ -336,7 +404,8 @@ TEST_F(GameManagerTest, TheCountingWindowsActionsActOnlyWhileTheRunHasEnded) {
     };
     const Case cases[] = {
         {"StartSession", [](GameManager& m) { m.StartSession(); }, Status::SessionActive, 0},
-        {"NextLevel", [](GameManager& m) { m.NextLevel(); }, Status::ChangingLevel, 0},
+        // No level templates: the level stays and is announced again, which hides the counter.
+        {"NextLevel", [](GameManager& m) { m.NextLevel(); }, Status::AwaitStart, 0},
         {"EndGame(false)", [](GameManager& m) { m.EndGame(false, 0, 100); },
          Status::GameResultCounted, 1},
     };
@@ -425,15 +494,174 @@ TEST_F(GameManagerTest, TheStateDumpNamesTheStatus) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(GameManagerTest, AMissingInterfaceIsReportedAndSkipped) {
-    scene.CreateGameObject("Level").AddComponent<LevelSettings>();
-    manager = &scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+// Without a counting window nothing would call back: the outcome is decided at once.
+TEST_F(GameManagerTest, WithoutACountingWindowTheFinishDecidesAtOnce) {
+    struct Case {
+        bool withInterface;
+        int count;
+        bool wins;
+        const char* error;
+    };
+    const Case cases[] = {
+        {false, 50, true,
+         "no Interface in the scene; the result is not counted and the level is won"},
+        {false, 29, false,
+         "no Interface in the scene; the result is not counted and the level is failed"},
+        {true, 30, true,
+         "has no PointsCountWindow; the result is not counted and the level is won"},
+        {true, 0, false,
+         "has no PointsCountWindow; the result is not counted and the level is failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        completes.clear();
+        fails.clear();
+        Saves::SetLevel(0);
+        if (c.withInterface) {
+            engine::assets::Instantiate(scene, Resources::LoadTemplate("Test/UIWithoutCounter"));
+        }
+        scene.CreateGameObject("Level").AddComponent<LevelSettings>();
+        manager = &scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+        Frame();
+        Frame(true);
+        ASSERT_EQ(manager->Status(), Status::SessionActive);
+        manager->EndGame(true, c.count, 100);
+        EXPECT_EQ(manager->Status(), Status::GameResultCounted);
+        EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error, c.error));
+        EXPECT_EQ(completes, c.wins ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(fails, c.wins ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_EQ(Saves::Level(), c.wins ? 1 : 0);
+        if (c.withInterface) {
+            EXPECT_TRUE(Shown(c.wins ? "Complete" : "Fail"));
+        }
+        ClearScene();
+    }
+}
+
+// What the player sees of a level change: the click's frame ends while the level changes, the
+// next frame waits for a tap, and the dying level hears nothing of the new one.
+TEST_F(GameManagerTest, ANextLevelClickChangesTheLevelOverTwoFrames) {
+    WriteLevels();
+    Build();
+    int oldRestarts = 0;
+    int oldLevelChanges = 0;
+    auto& old =
+        scene.CreateGameObject("Old member", &level->GetTransform()).AddComponent<RestartCounter>();
+    old.restartsSeen = &oldRestarts;
+    old.levelChangesSeen = &oldLevelChanges;
+    Frame();  // the member starts
+    Win();
+    ASSERT_TRUE(Shown("Next"));
+
+    ClickNext();  // the press is a tap too
+    EXPECT_EQ(manager->Status(), Status::ChangingLevel);
+    EXPECT_EQ(levelClears, 1);
+    EXPECT_EQ(counter->levelChanges, 1);  // the manager's start's
+    EXPECT_EQ(oldLevelChanges, 0);        // it joined after that
+    EXPECT_EQ(counter->restarts, 0);
+    EXPECT_EQ(starts, std::vector<int>{0});
+    EXPECT_EQ(scene.Find("Old member"), nullptr);  // gone with its level at the end of the frame
+
     Frame();
+    EXPECT_EQ(manager->Status(), Status::AwaitStart);
+    EXPECT_NE(manager->CurrentLevelSettings(), level);
+    EXPECT_EQ(counter->levelChanges, 2);
+    EXPECT_EQ(counter->restarts, 1);
+    EXPECT_EQ(oldLevelChanges, 0);
+    EXPECT_EQ(oldRestarts, 0);
+    EXPECT_EQ(starts, std::vector<int>{0});
+    EXPECT_TRUE(Shown("Start"));
+    EXPECT_EQ(scene.Find("Label")->GetComponent<engine::ui::Text>()->GetText(), "LEVEL 2");
+
     Frame(true);
     EXPECT_EQ(manager->Status(), Status::SessionActive);
-    manager->EndGame(true, 50, 100);
-    EXPECT_EQ(manager->Status(), Status::GameEnded);
-    EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error, "no Interface in the scene"));
+    EXPECT_EQ(starts, (std::vector<int>{0, 1}));
+}
+
+// A next level that cannot be made keeps this one, which is announced again in the next frame:
+// the game waits for a tap instead of for a level that never starts.
+TEST_F(GameManagerTest, ABrokenNextLevelKeepsThisOneAndWaitsForATap) {
+    struct Case {
+        const char* name;
+        const char* text;  // of Levels/Level_1; null: missing
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "\"Levels/Level_1\" is missing"},
+        {"without LevelSettings", R"({"name": "Level"})", "has no LevelSettings on its root"},
+        {"number out of range",
+         R"({"name": "Level", "components": [{"type": "LevelSettings", "_length": 1e309}]})",
+         "Level_1.json"},
+        {"syntax error", R"({"name": "Level", )", "Level_1.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        starts.clear();
+        Saves::SetLevel(0);
+        overlay.Write("Levels/Level_0.json",
+                      R"({"name": "Level", "components": [{"type": "LevelSettings"}]})");
+        std::filesystem::remove(overlay.Path() / "Levels/Level_1.json");
+        if (c.text) {
+            overlay.Write("Levels/Level_1.json", c.text);
+        }
+        Resources::ClearCache();
+        Build();
+        Win();
+        const int restarts = counter->restarts;
+        ClickNext();  // the press is a tap too
+        EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error, c.error));
+        EXPECT_EQ(manager->Status(), Status::ChangingLevel);
+        Frame();
+        EXPECT_EQ(manager->Status(), Status::AwaitStart);
+        EXPECT_EQ(manager->CurrentLevelSettings(), level);
+        EXPECT_EQ(counter->restarts, restarts + 1);
+        EXPECT_TRUE(Shown("Start"));
+        Frame(true);
+        EXPECT_EQ(manager->Status(), Status::SessionActive);
+        EXPECT_EQ(starts, (std::vector<int>{0, 1}));
+        ClearScene();
+    }
+}
+
+TEST_F(GameManagerTest, TheLargestLevelNumberStopsCounting) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    WriteLevels();
+    Saves::SetLevel(kLargest);
+    Build();
+    const auto label = [this] {
+        return scene.Find("Label")->GetComponent<engine::ui::Text>()->GetText();
+    };
+    EXPECT_EQ(label(), "LEVEL 2147483648");
+    Win();
+    EXPECT_EQ(completes, std::vector<int>{kLargest});
+    EXPECT_EQ(Saves::Level(), kLargest);
+    manager->NextLevel();
+    Frame();
+    EXPECT_EQ(manager->Status(), Status::AwaitStart);
+    EXPECT_EQ(label(), "LEVEL 2147483648");
+}
+
+TEST_F(GameManagerTest, TheOutcomePlaysItsSoundOnTheAudioMasterThatTheStartMade) {
+    for (const char* clip : {"victory", "fail"}) {
+        overlay.Write(std::string("Sound/") + clip + ".wav",
+                      TempDir::Read(std::string("assets/Sound/") + clip + ".wav"));
+    }
+    for (const bool wins : {true, false}) {
+        SCOPED_TRACE(wins ? "win" : "fail");
+        Build();
+        AudioMaster* master = AudioMaster::Current();
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->ActiveEffectSourcesCount(), 0u);
+        Frame(true);
+        manager->EndGame(true, wins ? 100 : 0, 100);
+        CountingTime();
+        ASSERT_EQ(master->ActiveEffectSourcesCount(), 1u);
+        const auto* source = master->ActiveEffectSource(0);
+        ASSERT_NE(source->Clip(), nullptr);
+        EXPECT_EQ(source->Clip()->Name(), wins ? "Sound/victory" : "Sound/fail");
+        EXPECT_TRUE(source->IsPlaying());
+        ClearScene();
+    }
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(RestartableObjectTest, TheManagersStartRaisesPauseFalse) {
     Member& member = AddMember();
     PauseOnly& pausable = scene.CreateGameObject("Ship").AddComponent<PauseOnly>();
     manager.SubscribeToPause(&pausable);
+    member.RestartableObject::SetPause(true);  // so that only the raise can clear it
     Frame();
     EXPECT_EQ(member.pauses, std::vector<bool>{false});
     EXPECT_FALSE(member.Paused());
@@ -226,13 +227,36 @@ TEST_F(RestartableObjectTest, AMemberCreatedByARestartIsNotRestartedByIt) {
     EXPECT_EQ(created->restarts, 1);
 }
 
+// Every list is raised after the absent object's subscription: a handler on nothing would crash,
+// and the member beside it still hears each raise once.
 TEST_F(RestartableObjectTest, SubscribingAnAbsentObjectDoesNothing) {
     PlaceSceneAssets();
     GameManager& manager = AddManager();
     manager.SubscribeToEvents(nullptr);
+    Member& member = AddMember();
+    Frame();  // level change and pause
+    RaiseRestart(manager);
+    manager.EndGame(false, 0, 100);
+    manager.NextLevel();  // level clear
+    EXPECT_EQ(member.levelChanges, 1);
+    EXPECT_EQ(member.pauses, std::vector<bool>{false});
+    EXPECT_EQ(member.restarts, 1);
+    EXPECT_EQ(member.clears, 1);
+}
+
+TEST_F(RestartableObjectTest, ADestroyedMemberIsReachedUntilTheEndOfItsFrameOnly) {
+    PlaceSceneAssets();
+    GameManager& manager = AddManager();
+    int restarts = 0;
+    Member& member = AddMember();
+    member.onRestart = [&restarts] { ++restarts; };
+    Frame();
+    scene.Destroy(member.GetGameObject());
+    RaiseRestart(manager);  // still in the scene until the end of the frame
+    EXPECT_EQ(restarts, 1);
     Frame();
     RaiseRestart(manager);
-    EXPECT_EQ(manager.Status(), GameManager::GameStatus::AwaitStart);
+    EXPECT_EQ(restarts, 1);
 }
 
 TEST_F(RestartableObjectTest, ADestroyedMemberLeavesTheHubWithoutMakingAManager) {
