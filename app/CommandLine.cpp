@@ -1,10 +1,45 @@
 #include "app/CommandLine.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
 namespace floerunner {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files are read and written whole: a FIFO or a device would block or never end.
+std::string RegularFile(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        return "no such file: " + path;
+    }
+    return fs::is_regular_file(status) ? std::string() : "not a regular file: " + path;
+}
+
+std::string AbsentOrRegularFile(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !fs::exists(status) || fs::is_regular_file(status) ? std::string()
+                                                              : "not a regular file: " + path;
+}
+
+// A frame time is a finite number of seconds; CLI11's Range lets NaN through.
+std::string FrameTime(const std::string& text) {
+    float dt = 0.0f;
+    if (!CLI::detail::lexical_cast(text, dt) || !std::isfinite(dt) || dt < 0.0001f || dt > 1.0f) {
+        return "expected a frame time from 0.0001 to 1 seconds, got \"" + text + "\"";
+    }
+    return {};
+}
+
+}  // namespace
 
 ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     Options o;
@@ -24,21 +59,25 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
             }
             return {};
         });
-    cli.add_option("--screenshot", o.screenshot, "write the last frame as a PNG file");
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as a PNG file")
+        ->check(AbsentOrRegularFile);
     cli.add_option("--frames", o.frames, "run this many frames, then quit the normal way")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt,
                    "fixed frame time in seconds (default: the clock in a window, 1/60 headless)")
-        ->check(CLI::Range(0.0001f, 1.0f));
+        ->check(FrameTime);
     cli.add_option("--seed", o.seed, "seed of the random generator, for a repeatable run");
     cli.add_option("--data-dir", o.dataDir, "folder of the stored settings (default: user data)");
     cli.add_option("--assets-overlay", o.assetsOverlay,
                    "folder searched for resources before the built-in assets")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--input", o.input, "play this input script")->check(CLI::ExistingFile);
-    cli.add_option("--record", o.record, "write the input of live play as an input script");
-    cli.add_option("--dump-state", o.dumpState, "write the scene's state as JSON at exit");
-    auto* trace = cli.add_option("--trace", o.trace, "write the scene's state as JSON lines");
+    cli.add_option("--input", o.input, "play this input script")->check(RegularFile);
+    cli.add_option("--record", o.record, "write the input of live play as an input script")
+        ->check(AbsentOrRegularFile);
+    cli.add_option("--dump-state", o.dumpState, "write the scene's state as JSON at exit")
+        ->check(AbsentOrRegularFile);
+    auto* trace = cli.add_option("--trace", o.trace, "write the scene's state as JSON lines")
+                      ->check(AbsentOrRegularFile);
     cli.add_option("--trace-every", o.traceEvery, "frames between trace lines")
         ->check(CLI::PositiveNumber)
         ->needs(trace);

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -52,12 +54,24 @@ TEST(CommandLineTest, ReadsEveryOption) {
 }
 
 TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLine) {
+    TempDir dir;
+    const std::string fifo = (dir.Path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.Path().string();
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--frames", "-1"},
         {"--frames", "many"},
         {"--dt", "0"},
+        {"--dt", "nan"},
+        {"--dt", "-nan"},
+        {"--dt", "inf"},
         {"--input", "no-such-script.txt"},
+        {"--input", fifo},
+        {"--input", folder},
+        {"--dump-state", fifo},
+        {"--trace", folder},
+        {"--screenshot", fifo},
         {"--assets-overlay", "no-such-folder"},
         {"--trace-every", "5"},
     };
@@ -65,9 +79,9 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLine) {
         CaptureStderr();
         const auto parsed = ParseArgs(args);
         const std::string err = GetCapturedStderr();
-        EXPECT_FALSE(parsed.options) << args[0];
-        EXPECT_EQ(parsed.exitCode, 2) << args[0];
-        EXPECT_THAT(err, HasSubstr("floerunner: ")) << args[0];
+        EXPECT_FALSE(parsed.options) << args[0] << " " << args.back();
+        EXPECT_EQ(parsed.exitCode, 2) << args[0] << " " << args.back();
+        EXPECT_THAT(err, HasSubstr("floerunner: ")) << args[0] << " " << args.back();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
 }
@@ -76,13 +90,13 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::assets::testing::RegisterTestComponents();
-        Vantor::Saves::Saves::TEST_Unload();  // each run is a fresh app, as a new process is
         options.headless = true;
         options.frames = 10;
         options.dataDir = (dir.Path() / "data").string();
         options.assetsOverlay = overlay.Path().string();
     }
     int Run() {
+        Vantor::Saves::Saves::TEST_Unload();  // each run is a fresh app, as a new process is
         CaptureStderr();
         const int code = App(options).Run();
         err = GetCapturedStderr();
@@ -214,7 +228,134 @@ protected:
         }
         return nullptr;
     }
+    static std::string Status(const nlohmann::json& dump) {
+        const nlohmann::json* manager = Find(dump, "GameManager");
+        return manager ? (*manager)["_status"].get<std::string>() : "no manager";
+    }
+    // The shipped main scene with its complete window shown from the start, out of the
+    // interface's hands, so that its next button can be clicked without playing a level first;
+    // `edit` changes it further.
+    void OverlayMainSceneWithNextButton(const std::function<void(nlohmann::json&)>& edit = {}) {
+        nlohmann::json scene = nlohmann::json::parse(TempDir::Read("assets/scenes/Main.json"));
+        for (auto& object : scene["objects"]) {
+            if (object["name"] != "INTERFACE") {
+                continue;
+            }
+            for (auto& component : object["components"]) {
+                if (component["type"] == "Interface") {
+                    component["_windows"].erase("Complete");
+                }
+            }
+            for (auto& child : object["children"]) {
+                if (child["name"] == "Complete") {
+                    child["active"] = true;
+                }
+            }
+        }
+        if (edit) {
+            edit(scene);
+        }
+        overlay.Write("scenes/Main.json", scene.dump());
+    }
+    // Down and up on the next button in `frame`, then a tap in `tapFrame` (none when negative).
+    void ClickNextAt(int frame, int tapFrame = -1) {
+        std::string script =
+            std::to_string(frame) + " down 270 530\n" + std::to_string(frame) + " up 270 530\n";
+        if (tapFrame >= 0) {
+            script += std::to_string(tapFrame) + " down 100 100\n" + std::to_string(tapFrame) +
+                      " up 100 100\n";
+        }
+        options.input = dir.Write("clicks.txt", script).string();
+    }
+    nlohmann::json RunFor(int frames) {
+        options.frames = frames;
+        options.dumpState = (dir.Path() / "out.json").string();
+        EXPECT_EQ(Run(), 0) << err;
+        return nlohmann::json::parse(TempDir::Read(options.dumpState));
+    }
 };
+
+// A click on the next button in frame 10, whose press is a tap too: frame 10 ends changing the
+// level, frame 11 waits for a tap, and no run starts.
+TEST_F(MainSceneTest, ANextLevelClickTakesAFrameAndItsTapStartsNothing) {
+    OverlayMainSceneWithNextButton();
+    ClickNextAt(10);
+    EXPECT_EQ(Status(RunFor(11)), "ChangingLevel");
+    EXPECT_EQ(Status(RunFor(12)), "AwaitStart");
+    EXPECT_EQ(Status(RunFor(30)), "AwaitStart");
+}
+
+// The next level cannot be made: the level in the scene stays and a later tap plays it.
+TEST_F(MainSceneTest, AfterAFailedLevelChangeATapStartsARun) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* level0;  // an overlay Levels/Level_0; null: the shipped one
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", R"({"Level": 4})", nullptr, "\"Levels/Level_4\" is missing"},
+        {"out of range", R"({"Level": 0})",
+         R"({"name": "Level_0", "components": [{"type": "LevelSettings", "_length": 1e309}]})",
+         "Level_0.json: /components/0/_length: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("data/settings.json", c.settings);
+        std::filesystem::remove(overlay.Path() / "Levels/Level_0.json");
+        if (c.level0) {
+            overlay.Write("Levels/Level_0.json", c.level0);
+        }
+        // A level placed in the scene is played first; five levels, so Level_4 is asked for.
+        OverlayMainSceneWithNextButton([](nlohmann::json& scene) {
+            scene["objects"].push_back(
+                {{"name", "Placed level"}, {"components", {{{"type", "LevelSettings"}}}}});
+            scene["objects"].push_back(
+                {{"name", "LEVEL MANAGER"},
+                 {"components", {{{"type", "LevelManager"}, {"_levelsCount", 5}}}}});
+        });
+        ClickNextAt(10, 13);
+        const nlohmann::json dump = RunFor(20);
+        EXPECT_EQ(Status(dump), "SessionActive");
+        EXPECT_THAT(err, HasSubstr(c.error));
+        const nlohmann::json* levels = Find(dump, "LevelManager");
+        ASSERT_NE(levels, nullptr);
+        EXPECT_EQ((*levels)["_currentLevelObject"]["ref"], "Placed level");
+    }
+}
+
+// The largest stored level: the label reads one above it, and the run is clean (the asan build
+// runs this too).
+TEST_F(MainSceneTest, TheLargestStoredLevelIsShownAndPlayed) {
+    dir.Write("data/settings.json", R"({"Level": 2147483647})");
+    options.input = dir.Write("taps.txt", "30 down 270 480\n31 up 270 480\n").string();
+    const nlohmann::json dump = RunFor(60);
+    EXPECT_EQ(Status(dump), "SessionActive");
+    bool labelled = false;
+    for (const auto& object : dump["objects"]) {
+        if (object["path"] == "INTERFACE/Start/Level") {
+            EXPECT_EQ(object["components"]["Text"]["text"], "LEVEL 2147483648");
+            labelled = true;
+        }
+    }
+    EXPECT_TRUE(labelled);
+}
+
+// One entry the game does not know costs nothing: the level and the sound switch are read, and
+// the entry is still there after the save at quit.
+TEST_F(MainSceneTest, AForeignSettingsEntryKeepsTheProgressAndSurvivesTheSave) {
+    dir.Write("data/settings.json", R"({"Level": 2, "Sounds": 0, "note": "x"})");
+    const nlohmann::json dump = RunFor(10);
+    const nlohmann::json* levels = Find(dump, "LevelManager");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ((*levels)["CurrentLevelIndex"], 2);
+    const auto saved = nlohmann::json::parse(TempDir::Read(dir.Path() / "data/settings.json"));
+    EXPECT_EQ(saved["note"], "x");
+    EXPECT_EQ(saved["Level"], 2);
+    EXPECT_EQ(saved["Sounds"], 0);
+    EXPECT_EQ(saved["Vibro"], 1);
+    EXPECT_THAT(err, HasSubstr("note"));
+}
 
 TEST_F(MainSceneTest, ATapStartsTheRunAndNoTapKeepsWaiting) {
     struct Case {
@@ -247,6 +388,8 @@ TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {
         const char* pointer;
     };
     for (const Case c : {Case{R"({"objects": [{"name": "A"},, ]})", "/objects/1"},
+                         Case{R"({"objects": [{"name": "A", "position": [1e309, 0, 0]}]})",
+                              "/objects/0/position/0"},
                          Case{R"({"objects": [{"components": [{"type": "Floe", "_sped": 1}]}]})",
                               "/objects/0/components/0/_sped"}}) {
         overlay.Write("scenes/Main.json", c.text);
