@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,27 @@ namespace engine::audio {
 /// once and kept for the rest of the run.
 class AudioClip {
 public:
+    /// How the bytes of a sound file are encoded.
+    enum class Format : unsigned char { Wav, Ogg };
+
+    /// The lowest sample rate a clip may have, in frames per second.
+    static constexpr int kMinSampleRate = 8000;
+    /// The highest sample rate a clip may have, in frames per second.
+    static constexpr int kMaxSampleRate = 192000;
+    /// The longest a clip may last, in seconds; longer files are refused, not cut.
+    static constexpr int kMaxSeconds = 600;
+
     /// The clip at resource path `path` ("Sound/penguins": Sound/penguins.wav, else .ogg), loaded
-    /// once and kept; null, with an error naming the file and the fault, when it cannot be read.
+    /// once and kept; null, with one error naming the file and the fault, when it cannot be read.
+    /// A file that failed stays failed: later calls return null at once and log nothing.
     static const AudioClip* Load(std::string_view path);
     /// The file of the clip at `path` (.wav first, then .ogg); empty, with the reason in `why`,
     /// when there is none.
     static std::filesystem::path Find(std::string_view path, std::string* why = nullptr);
+    /// Decodes the whole sound file `bytes` into a clip called `name`; null, with the fault in
+    /// `why`, when the bytes are damaged or hold a sound outside the limits above. Logs nothing.
+    static std::unique_ptr<AudioClip> Decode(std::string name, std::string_view bytes,
+                                             Format format, std::string* why = nullptr);
 
     /// The resource path it was loaded by.
     const std::string& Name() const { return _name; }

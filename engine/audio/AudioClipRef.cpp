@@ -4,11 +4,14 @@
 
 namespace engine::audio {
 
-AudioClipRef::AudioClipRef(const AudioClip* clip) : _path(clip ? clip->Name() : ""), _clip(clip) {}
+AudioClipRef::AudioClipRef(const AudioClip* clip)
+    : _path(clip ? clip->Name() : ""), _clip(clip), _loaded(true) {}
 
 const AudioClip* AudioClipRef::Get() const {
-    if (!_clip && !_path.empty()) {
+    // Once only: a clip that cannot be loaded stays null without asking again at every Play.
+    if (!_loaded && !_path.empty()) {
         _clip = AudioClip::Load(_path);
+        _loaded = true;
     }
     return _clip;
 }

@@ -21,12 +21,14 @@ public:
     const std::string& Path() const { return _path; }
     /// True when no resource is named.
     bool Empty() const { return _path.empty(); }
-    /// The clip, loaded on first call; null (and an error logged) when it cannot be loaded.
+    /// The clip, loaded on the first call only; null (an error logged on that call) when it
+    /// cannot be loaded.
     const AudioClip* Get() const;
 
 private:
     std::string _path;
     mutable const AudioClip* _clip = nullptr;
+    mutable bool _loaded = false;
 };
 
 }  // namespace engine::audio

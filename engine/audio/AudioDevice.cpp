@@ -1,6 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include <dlfcn.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -9,11 +12,52 @@
 namespace engine::audio {
 
 namespace {
+
 AudioDevice* g_current = nullptr;
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, OpenAL's ALSA backend makes ALSA print a dozen lines of its own while it
+// probes, and OpenAL adds one more; our single line says it better. ALSA is reached by name, as
+// OpenAL reaches it, so the engine does not link against it. ALSOFT_LOGLEVEL is only set when
+// the user has not set it, so OpenAL's log can still be asked for.
+class QuietDeviceProbe {
+public:
+    QuietDeviceProbe() : _alsa(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        if (_alsa) {
+            _setHandler =
+                reinterpret_cast<SetAlsaErrorHandler>(dlsym(_alsa, "snd_lib_error_set_handler"));
+        }
+        if (_setHandler) {
+            _setHandler(IgnoreAlsaError);
+        }
+    }
+    ~QuietDeviceProbe() {
+        if (_setHandler) {
+            _setHandler(nullptr);  // ALSA's own printing again, for faults while playing
+        }
+        if (_alsa) {
+            dlclose(_alsa);
+        }
+    }
+    QuietDeviceProbe(const QuietDeviceProbe&) = delete;
+    QuietDeviceProbe& operator=(const QuietDeviceProbe&) = delete;
+
+private:
+    void* _alsa;
+    SetAlsaErrorHandler _setHandler = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(bool silent) {
     if (!silent) {
+        const QuietDeviceProbe quiet;
         ALCdevice* device = alcOpenDevice(nullptr);
         ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
         if (context && alcMakeContextCurrent(context)) {

@@ -140,6 +140,24 @@ TEST_F(AudioSourceTest, TemplateSourcePlaysOnAwakeUnlessTold) {
     EXPECT_TRUE(loud.IsPlaying());
 }
 
+TEST_F(AudioSourceTest, BrokenClipIsReportedOnceHoweverOftenItIsPlayed) {
+    root.Write("Sound/broken.wav", WavBytes(1, 8000, 16, 100).substr(0, 60));
+    root.Write("Broken.json", R"({"components": [
+        {"type": "AudioSource", "clip": {"resource": "Sound/broken"}, "playOnAwake": false}]})");
+    LogCapture log;
+    for (int copy = 0; copy < 3; ++copy) {
+        auto& source = *assets::Instantiate(scene, assets::Resources::LoadTemplate("Broken"))
+                            .GetComponent<AudioSource>();
+        for (int i = 0; i < 5; ++i) {
+            source.Play();
+            EXPECT_FALSE(source.IsPlaying());
+        }
+        EXPECT_EQ(source.Clip(), nullptr);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.wav: truncated"));
+}
+
 TEST_F(AudioSourceTest, DestroyedSourceFreesItsVoiceForTheNext) {
     AudioSource& first = Make();
     first.Play();
@@ -161,10 +179,15 @@ TEST_F(AudioSourceTest, SourcesGoQuietWhenTheDeviceCloses) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+// Without a sound card, ALSA and OpenAL have their own say on stderr unless kept quiet; the
+// console gets our one line. (OpenAL probes once per process; ctest runs each test alone.)
 TEST(AudioDeviceTest, DefaultDeviceOrSilentFallbackOpensWithoutErrors) {
-    LogCapture log;
+    LogCapture log(true);
+    ::testing::internal::CaptureStderr();
     std::unique_ptr<AudioDevice> device = AudioDevice::Open(false);
+    const std::string console = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(device, nullptr);
+    EXPECT_EQ(console, device->Silent() ? "audio: no sound device, playing silently\n" : "");
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
     if (device->Silent()) {
