@@ -229,7 +229,7 @@ int App::Run() {
         }
     }
 
-    appEvents.Quit();
+    const bool saved = appEvents.Quit();
 
     if (trace.is_open() && !trace.flush()) {
         return Fail("cannot write the trace file " + _options.trace);
@@ -244,6 +244,12 @@ int App::Run() {
         if (!dump.flush()) {
             return Fail("cannot write the state dump " + _options.dumpState);
         }
+    }
+    if (!saved) {
+        // The reason is in the log; the exit code tells a script that progress was lost.
+        std::fprintf(stderr, "floerunner: could not save the stored settings to %s\n",
+                     settings.File().string().c_str());
+        return 1;
     }
     return 0;
 }

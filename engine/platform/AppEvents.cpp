@@ -20,9 +20,9 @@ void AppEvents::Focus(bool focused) {
     }
 }
 
-void AppEvents::Quit() {
+bool AppEvents::Quit() {
     _scene->SendApplicationQuit();
-    _settings->Flush();
+    return _settings->Flush();
 }
 
 }  // namespace engine::platform

@@ -20,8 +20,9 @@ public:
     void Pause(bool paused);
     /// The app's window gained (true) or lost (false) the focus.
     void Focus(bool focused);
-    /// The app is about to quit.
-    void Quit();
+    /// The app is about to quit: the components hear it, then the settings are written. False
+    /// when they could not be (the error is logged), so the app can exit with a failure.
+    bool Quit();
 
 private:
     core::Scene* _scene;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -26,25 +25,114 @@ constexpr std::array<std::pair<std::string_view, Kind>, 4> kKindNames = {{
     {"key", Kind::Key},
 }};
 
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+// Appended rather than added to a literal: GCC 12 at -O3 warns falsely on "x" + std::string.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (true) {
-        pos = line.find_first_not_of(" \t", pos);
-        if (pos == std::string_view::npos) {
-            return fields;
-        }
-        const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
-        fields.push_back(line.substr(pos, end - pos));
-        pos = end;
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(kBlanks) == std::string_view::npos;
+}
+
+void SkipBlanks(std::string_view& rest) {
+    rest.remove_prefix(std::min(rest.find_first_not_of(kBlanks), rest.size()));
+}
+
+// Takes the next field off the front of `rest`; empty when only blanks are left.
+std::string_view TakeField(std::string_view& rest) {
+    SkipBlanks(rest);
+    const std::size_t end = std::min(rest.find_first_of(kBlanks), rest.size());
+    const std::string_view field = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return field;
+}
+
+// A key name goes in quotes when it would not read back as one plain field, or would look like
+// a comment; inside the quotes only '\', '"' and control characters are escaped.
+bool NeedsQuotes(std::string_view name) {
+    return name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte <= ' ' || byte == 0x7F || c == '"' || c == '#';
+           });
+}
+
+std::string FormatKeyName(std::string_view name) {
+    if (!NeedsQuotes(name)) {
+        return std::string(name);
     }
+    std::string quoted(1, '"');
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < ' ' || byte == 0x7F) {
+            quoted += "\\x";
+            quoted += kHexDigits[byte >> 4];
+            quoted += kHexDigits[byte & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
 }
 
-// Each reader returns what is wrong with the field, or an empty string when it is good.
+// Each reader returns what is wrong, or an empty string when the text is good.
+std::string ReadQuotedKeyName(std::string_view& rest, std::string& name) {
+    name.clear();
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"') {
+            rest.remove_prefix(i + 1);
+            return {};
+        }
+        if (c != '\\') {
+            name += c;
+            continue;
+        }
+        if (i + 1 == rest.size()) {
+            break;
+        }
+        const char escaped = rest[++i];
+        if (escaped == '\\' || escaped == '"') {
+            name += escaped;
+            continue;
+        }
+        const std::string_view digits = rest.substr(i + 1, 2);
+        unsigned char byte = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), byte, 16);
+        if (escaped != 'x' || digits.size() != 2 || ec != std::errc() ||
+            end != digits.data() + digits.size()) {
+            return "bad escape in the key name (\\\\, \\\" or \\x and two hex digits), got " +
+                   Quoted(rest.substr(i - 1, 2));
+        }
+        name += static_cast<char>(byte);
+        i += 2;
+    }
+    return "the key name has no closing quote";
+}
+
+std::string ReadKeyName(std::string_view& rest, std::string& name) {
+    SkipBlanks(rest);
+    if (rest.empty()) {
+        return "missing key name";
+    }
+    // Older recordings wrote the '"' key bare; a quote alone is still that key.
+    if (rest.front() != '"' || IsBlank(rest.substr(1))) {
+        name = std::string(TakeField(rest));
+        return {};
+    }
+    return ReadQuotedKeyName(rest, name);
+}
+
 std::string ReadFrame(std::string_view text, int& frame) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, frame);
@@ -61,7 +149,11 @@ std::string ReadFrame(std::string_view text, int& frame) {
     return {};
 }
 
-std::string ReadCoordinate(std::string_view text, std::string_view name, float& value) {
+std::string ReadCoordinate(std::string_view& rest, std::string_view name, float& value) {
+    const std::string_view text = TakeField(rest);
+    if (text.empty()) {
+        return "missing " + std::string(name);
+    }
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec == std::errc::result_out_of_range && ptr == end) {
@@ -74,44 +166,30 @@ std::string ReadCoordinate(std::string_view text, std::string_view name, float& 
     return {};
 }
 
-std::string ReadEvent(const std::vector<std::string_view>& fields, InputEvent& event) {
-    if (std::string problem = ReadFrame(fields[0], event.frame); !problem.empty()) {
+std::string ReadEvent(std::string_view line, InputEvent& event) {
+    std::string_view rest = line;
+    if (std::string problem = ReadFrame(TakeField(rest), event.frame); !problem.empty()) {
         return problem;
     }
-    if (fields.size() < 2) {
+    const std::string_view kind = TakeField(rest);
+    if (kind.empty()) {
         return "missing event kind";
     }
     const auto named = std::find_if(kKindNames.begin(), kKindNames.end(),
-                                    [&](const auto& entry) { return entry.first == fields[1]; });
+                                    [&](const auto& entry) { return entry.first == kind; });
     if (named == kKindNames.end()) {
-        return "expected \"down\", \"move\", \"up\" or \"key\", got " + Quoted(fields[1]);
+        return "expected \"down\", \"move\", \"up\" or \"key\", got " + Quoted(kind);
     }
     event.kind = named->second;
-    std::size_t used = 3;
-    if (event.kind == Kind::Key) {
-        if (fields.size() < 3) {
-            return "missing key name";
-        }
-        event.key = std::string(fields[2]);
-    } else {
-        if (fields.size() < 3) {
-            return "missing X";
-        }
-        if (std::string problem = ReadCoordinate(fields[2], "X", event.x); !problem.empty()) {
-            return problem;
-        }
-        if (fields.size() < 4) {
-            return "missing Y";
-        }
-        if (std::string problem = ReadCoordinate(fields[3], "Y", event.y); !problem.empty()) {
-            return problem;
-        }
-        used = 4;
+    std::string problem =
+        event.kind == Kind::Key ? ReadKeyName(rest, event.key) : ReadCoordinate(rest, "X", event.x);
+    if (problem.empty() && event.kind != Kind::Key) {
+        problem = ReadCoordinate(rest, "Y", event.y);
     }
-    if (fields.size() > used) {
-        return "extra text after the event";
+    if (problem.empty() && !IsBlank(rest)) {
+        problem = "extra text after the event";
     }
-    return {};
+    return problem;
 }
 
 std::string FormatNumber(float value) {
@@ -138,12 +216,12 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (fields.empty() || fields[0].front() == '#') {
+        const std::size_t first = line.find_first_not_of(kBlanks);
+        if (first == std::string::npos || line[first] == '#') {
             continue;
         }
         InputEvent event;
-        if (std::string problem = ReadEvent(fields, event); !problem.empty()) {
+        if (std::string problem = ReadEvent(line, event); !problem.empty()) {
             fail(problem);
         }
         if (!events.empty() && event.frame < events.back().frame) {
@@ -192,7 +270,7 @@ std::string InputScript::Format(const InputEvent& event) {
     std::string line = std::to_string(event.frame);
     switch (event.kind) {
         case Kind::Key:
-            return line + " key " + event.key;
+            return line + " key " + FormatKeyName(event.key);
         case Kind::Down:
             line += " down ";
             break;

@@ -11,7 +11,8 @@
 namespace engine::platform {
 
 /// A scripted run of input events, one per line: "FRAME down X Y", "FRAME move X Y",
-/// "FRAME up X Y" or "FRAME key NAME", with frames that never decrease.
+/// "FRAME up X Y" or "FRAME key NAME", with frames that never decrease; LF or CRLF line ends.
+/// NAME is plain or in double quotes with \", \\ and \xHH escapes (docs/input-scripts.md).
 class InputScript {
 public:
     /// An empty script: no frame sees any event.
@@ -28,7 +29,9 @@ public:
     /// The events seen by `frame`, in script order; empty when it has none. Does not allocate.
     std::span<const InputEvent> EventsAt(int frame) const;
 
-    /// One script line for `event`, without a newline; Parse reads it back to the same event.
+    /// One script line for `event`, without a line end; Parse reads it back to exactly the same
+    /// event, bit for bit, for every event Parse can give (frame >= 0, finite X and Y). A key name
+    /// is quoted when it is empty or holds a blank, a control character, '"' or '#'.
     static std::string Format(const InputEvent& event);
 
 private:

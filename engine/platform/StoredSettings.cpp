@@ -3,18 +3,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <limits>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+
+// Loading keeps what it does not understand: nlohmann checks that the file is one JSON object,
+// then a small scan over that (known good) text cuts out each entry's value as it is written, so
+// a foreign entry goes back to the file byte for byte, even where nlohmann would round a number.
 
 namespace engine::platform {
 
@@ -24,11 +30,16 @@ using engine::core::Log;
 namespace {
 
 using Values = std::map<std::string, int, std::less<>>;
+using Texts = std::map<std::string, std::string, std::less<>>;
 
 StoredSettings* current = nullptr;
 
+// Appended rather than added to a literal: GCC 12 at -O3 warns falsely on "x" + std::string.
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 std::string ErrnoText(int error) {
@@ -41,62 +52,158 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     return result;
 }
 
-// Empty optional, with `problem` set, when the file cannot be read in full.
+// Empty optional, with `problem` set to the reason, when the file cannot be read in full.
 std::optional<std::string> ReadBytes(const fs::path& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        problem = "it cannot be opened (" + ErrnoText(errno) + ")";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = ErrnoText(errno);
         return std::nullopt;
     }
     std::string bytes;
     std::array<char, 4096> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    while (true) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n > 0) {
+            bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            ::close(fd);
+            return bytes;
+        } else if (errno != EINTR) {
+            problem = ErrnoText(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
     }
-    if (in.bad()) {
-        problem = "it cannot be read (" + ErrnoText(errno) + ")";
-        return std::nullopt;
-    }
-    return bytes;
 }
 
-// Empty optional, with `problem` set, unless the bytes are an object of names to ints.
-std::optional<Values> ParseValues(const std::string& bytes, std::string& problem) {
+// One "key": value of the file's object, the value as its exact text.
+struct Entry {
+    std::string key;
+    std::string_view value;
+};
+
+std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
+    return std::min(text.find_first_not_of(" \t\n\r", pos), text.size());
+}
+
+// `pos` is at the opening quote; returns the position after the closing one.
+std::size_t SkipString(std::string_view text, std::size_t pos) {
+    ++pos;
+    while (pos < text.size() && text[pos] != '"') {
+        pos += text[pos] == '\\' ? 2 : 1;
+    }
+    return pos + 1;
+}
+
+std::size_t SkipValue(std::string_view text, std::size_t pos) {
+    if (text[pos] == '"') {
+        return SkipString(text, pos);
+    }
+    if (text[pos] != '{' && text[pos] != '[') {
+        return std::min(text.find_first_of(",}] \t\n\r", pos), text.size());
+    }
+    int depth = 0;
+    do {
+        if (text[pos] == '"') {
+            pos = SkipString(text, pos);
+            continue;
+        }
+        if (text[pos] == '{' || text[pos] == '[') {
+            ++depth;
+        } else if (text[pos] == '}' || text[pos] == ']') {
+            --depth;
+        }
+        ++pos;
+    } while (depth > 0 && pos < text.size());
+    return pos;
+}
+
+// The entries of `text`, in file order, which nlohmann has accepted as one JSON object.
+std::vector<Entry> SplitObject(std::string_view text) {
+    std::vector<Entry> entries;
+    std::size_t pos = SkipBlanks(text, text.find('{') + 1);
+    while (pos < text.size() && text[pos] == '"') {
+        const std::size_t keyEnd = SkipString(text, pos);
+        std::string key = nlohmann::json::parse(text.substr(pos, keyEnd - pos)).get<std::string>();
+        const std::size_t valueStart = SkipBlanks(text, SkipBlanks(text, keyEnd) + 1);
+        const std::size_t valueEnd = SkipValue(text, valueStart);
+        entries.push_back({std::move(key), text.substr(valueStart, valueEnd - valueStart)});
+        // Past the comma to the next key, or onto the closing brace.
+        pos = SkipBlanks(text, valueEnd);
+        if (pos < text.size() && text[pos] == ',') {
+            pos = SkipBlanks(text, pos + 1);
+        }
+    }
+    return entries;
+}
+
+// Empty optional, with `problem` set, unless the bytes are one JSON object.
+std::optional<std::vector<Entry>> ReadEntries(const std::string& bytes, std::string& problem) {
     if (bytes.empty()) {
         problem = "the file is empty";
         return std::nullopt;
     }
-    nlohmann::json json;
     try {
-        json = nlohmann::json::parse(bytes);
+        const nlohmann::json json = nlohmann::json::parse(bytes);
+        if (!json.is_object()) {
+            problem = "it holds ";
+            problem += json.type_name();
+            problem += ", not an object";
+            return std::nullopt;
+        }
     } catch (const nlohmann::json::exception& error) {
-        problem = std::string("it is not valid JSON (") + error.what() + ")";
+        problem = "it is not valid JSON (";
+        problem += error.what();
+        problem += ")";
         return std::nullopt;
     }
-    if (!json.is_object()) {
-        problem =
-            std::string("it holds ") + json.type_name() + ", not an object of names to integers";
+    return SplitObject(bytes);
+}
+
+// The integer an entry's text spells, when it is a JSON integer that fits an int.
+std::optional<int> AsInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end ? std::optional<int>(value) : std::nullopt;
+}
+
+std::string JsonString(const std::string& text) {
+    return nlohmann::json(text).dump();
+}
+
+void AddToList(std::string& list, const std::string& item) {
+    list += list.empty() ? "" : ", ";
+    list += item;
+}
+
+// The file's text: one entry per line, sorted by key, integers and foreign entries together.
+// Empty optional, with `problem` set, when a key cannot be written as JSON.
+std::optional<std::string> Encode(const Values& values, const Texts& foreign,
+                                  std::string& problem) {
+    std::map<std::string_view, std::string> texts;
+    for (const auto& [key, value] : values) {
+        texts.emplace(key, std::to_string(value));
+    }
+    for (const auto& [key, text] : foreign) {
+        texts.emplace(key, text);
+    }
+    std::string bytes(1, '{');
+    try {
+        for (const auto& [key, text] : texts) {
+            bytes += bytes.size() == 1 ? "\n    " : ",\n    ";
+            bytes += JsonString(std::string(key));
+            bytes += ": ";
+            bytes += text;
+        }
+    } catch (const nlohmann::json::exception& error) {
+        problem = "cannot encode the values (";
+        problem += error.what();
+        problem += ")";
         return std::nullopt;
     }
-    Values values;
-    for (const auto& [key, value] : json.items()) {
-        const std::string name = nlohmann::json(key).dump();
-        if (!value.is_number_integer()) {
-            problem = "the value of " + name + " is not an integer (" + value.dump() + ")";
-            return std::nullopt;
-        }
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <=
-                                    static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                              : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                    value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) {
-            problem = "the value of " + name + " (" + value.dump() + ") is out of range for an int";
-            return std::nullopt;
-        }
-        values.emplace(key, value.get<int>());
-    }
-    return values;
+    bytes += texts.empty() ? "}\n" : "\n}\n";
+    return bytes;
 }
 
 // First of <file>.damaged, <file>.damaged.1, ... that is free, so no set-aside file is lost.
@@ -111,12 +218,31 @@ fs::path FreeSetAsideName(const fs::path& file) {
     }
 }
 
-bool WriteDurably(const fs::path& file, const std::string& bytes, std::string& problem) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = "cannot create " + Quoted(file) + " (" + ErrnoText(errno) + ")";
-        return false;
+// The process id tells two runs apart and the count two stores of one run, so no two writers
+// share a temporary file; O_EXCL makes sure of it.
+int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& problem) {
+    static std::atomic<unsigned> count{0};
+    while (true) {
+        temporary = file;
+        temporary += '.';
+        temporary += std::to_string(::getpid());
+        temporary += '-';
+        temporary += std::to_string(count.fetch_add(1));
+        temporary += ".tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            problem = "cannot create " + Quoted(temporary) + " (" + ErrnoText(errno) + ")";
+            return -1;
+        }
     }
+}
+
+// Writes, flushes to disk and closes `fd`, whatever happens.
+bool WriteDurably(int fd, const fs::path& temporary, const std::string& bytes,
+                  std::string& problem) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -124,7 +250,7 @@ bool WriteDurably(const fs::path& file, const std::string& bytes, std::string& p
             continue;
         }
         if (n < 0) {
-            problem = "cannot write " + Quoted(file) + " (" + ErrnoText(errno) + ")";
+            problem = "cannot write " + Quoted(temporary) + " (" + ErrnoText(errno) + ")";
             ::close(fd);
             return false;
         }
@@ -132,12 +258,12 @@ bool WriteDurably(const fs::path& file, const std::string& bytes, std::string& p
     }
     // Without this a power cut after the rename can leave an empty file in place of the old one.
     if (::fsync(fd) != 0) {
-        problem = "cannot flush " + Quoted(file) + " to disk (" + ErrnoText(errno) + ")";
+        problem = "cannot flush " + Quoted(temporary) + " to disk (" + ErrnoText(errno) + ")";
         ::close(fd);
         return false;
     }
     if (::close(fd) != 0) {
-        problem = "cannot close " + Quoted(file) + " (" + ErrnoText(errno) + ")";
+        problem = "cannot close " + Quoted(temporary) + " (" + ErrnoText(errno) + ")";
         return false;
     }
     return true;
@@ -153,19 +279,7 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
-bool WriteValues(const fs::path& file, const Values& values, std::string& problem) {
-    std::string bytes;
-    try {
-        // nlohmann::json keeps object keys sorted, which keeps the file diff-friendly.
-        nlohmann::json json = nlohmann::json::object();
-        for (const auto& [key, value] : values) {
-            json[key] = value;
-        }
-        bytes = json.dump(4) + "\n";
-    } catch (const nlohmann::json::exception& error) {
-        problem = std::string("cannot encode the values (") + error.what() + ")";
-        return false;
-    }
+bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string& problem) {
     const fs::path folder = file.parent_path();
     std::error_code ec;
     if (!folder.empty()) {
@@ -175,8 +289,12 @@ bool WriteValues(const fs::path& file, const Values& values, std::string& proble
             return false;
         }
     }
-    const fs::path temporary = WithSuffix(file, ".tmp");
-    if (!WriteDurably(temporary, bytes, problem)) {
+    fs::path temporary;
+    const int fd = CreateTemporary(file, temporary, problem);
+    if (fd < 0) {
+        return false;
+    }
+    if (!WriteDurably(fd, temporary, bytes, problem)) {
         fs::remove(temporary, ec);
         return false;
     }
@@ -199,19 +317,23 @@ StoredSettings::StoredSettings(fs::path file) : _file(std::move(file)) {
         return;
     }
     std::string problem;
-    std::optional<Values> values;
+    std::optional<std::string> bytes;
     if (ec) {
-        problem = "it cannot be read (" + ec.message() + ")";
+        problem = ec.message();
+    } else if (fs::is_directory(status)) {
+        problem = "it is a folder";
     } else if (!fs::is_regular_file(status)) {
         problem = "it is not a regular file";
-    } else if (std::optional<std::string> bytes = ReadBytes(_file, problem)) {
-        values = ParseValues(*bytes, problem);
+    } else {
+        bytes = ReadBytes(_file, problem);
     }
-    if (values) {
-        _values = std::move(*values);
+    if (bytes) {
+        Load(*bytes);
         return;
     }
-    SetAside(problem);
+    LeaveAlone("it could not be read at start (" + problem +
+                   "), and replacing it could lose the progress it holds",
+               "cannot read settings file " + Quoted(_file) + ": " + problem);
 }
 
 StoredSettings::~StoredSettings() {
@@ -228,18 +350,61 @@ void StoredSettings::SetCurrent(StoredSettings* settings) {
     current = settings;
 }
 
-void StoredSettings::SetAside(const std::string& problem) const {
+void StoredSettings::Load(const std::string& bytes) {
+    std::string problem;
+    const std::optional<std::vector<Entry>> entries = ReadEntries(bytes, problem);
+    if (!entries) {
+        SetAside(problem);
+        return;
+    }
+    // Last one wins; what an earlier duplicate held is named in the warning, not lost silently.
+    Texts dropped;
+    for (const Entry& entry : *entries) {
+        const auto earlier = _values.find(entry.key);
+        if (earlier != _values.end()) {
+            AddToList(dropped[entry.key], std::to_string(earlier->second));
+            _values.erase(earlier);
+        } else if (const auto foreign = _foreign.find(entry.key); foreign != _foreign.end()) {
+            AddToList(dropped[entry.key], foreign->second);
+            _foreign.erase(foreign);
+        }
+        if (const std::optional<int> value = AsInt(entry.value)) {
+            _values.emplace(entry.key, *value);
+        } else {
+            _foreign.emplace(entry.key, std::string(entry.value));
+        }
+    }
+    if (!_foreign.empty()) {
+        std::string keys;
+        for (const auto& entry : _foreign) {
+            AddToList(keys, JsonString(entry.first));
+        }
+        Log::Warning("settings file " + Quoted(_file) + " holds values that are not integers: " +
+                     keys + "; keeping them as they are and reading the rest");
+    }
+    for (const auto& [key, values] : dropped) {
+        Log::Warning("settings file " + Quoted(_file) + " holds " + JsonString(key) +
+                     " more than once; using the last value and dropping the earlier " + values);
+    }
+}
+
+void StoredSettings::SetAside(const std::string& problem) {
     const fs::path aside = FreeSetAsideName(_file);
     std::error_code ec;
     fs::rename(_file, aside, ec);
     if (ec) {
-        Log::Warning("settings file " + Quoted(_file) + " is damaged: " + problem +
-                     "; could not move it to " + Quoted(aside) + " (" + ec.message() +
-                     "), so the next save will replace it; using defaults");
+        LeaveAlone("it is damaged and could not be moved aside, and replacing it would lose it",
+                   "settings file " + Quoted(_file) + " is damaged: " + problem +
+                       "; could not move it to " + Quoted(aside) + " (" + ec.message() + ")");
         return;
     }
     Log::Warning("settings file " + Quoted(_file) + " is damaged: " + problem + "; moved it to " +
-                 Quoted(aside) + " and using defaults");
+                 Quoted(aside) + " and using the defaults");
+}
+
+void StoredSettings::LeaveAlone(const std::string& why, const std::string& warning) {
+    _leftAlone = why;
+    Log::Warning(warning + "; using the defaults and leaving it as it is");
 }
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
@@ -248,6 +413,10 @@ int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void StoredSettings::SetInt(std::string_view key, int value) {
+    if (const auto foreign = _foreign.find(key); foreign != _foreign.end()) {
+        _foreign.erase(foreign);
+        _dirty = true;
+    }
     const auto found = _values.find(key);
     if (found == _values.end()) {
         _values.emplace(std::string(key), value);
@@ -281,13 +450,17 @@ bool StoredSettings::Flush() {
     if (!_dirty) {
         return true;
     }
-    std::string problem;
-    if (!WriteValues(_file, _values, problem)) {
-        Log::Error("could not save settings to " + Quoted(_file) + ": " + problem);
-        return false;
+    std::string problem = _leftAlone;
+    if (problem.empty()) {
+        if (const std::optional<std::string> bytes = Encode(_values, _foreign, problem)) {
+            if (WriteAtomically(_file, *bytes, problem)) {
+                _dirty = false;
+                return true;
+            }
+        }
     }
-    _dirty = false;
-    return true;
+    Log::Error("could not save settings to " + Quoted(_file) + ": " + problem);
+    return false;
 }
 
 const fs::path& StoredSettings::File() const {

@@ -8,11 +8,22 @@
 
 namespace engine::platform {
 
-/// The game's integer key/value store, kept as one JSON file in the user's data folder.
+/// The game's integer key/value store, kept as one JSON object in a file in the user's data
+/// folder. What the file holds is never lost:
+/// - an entry whose value is not a 32-bit integer (a string, a fraction, an array, null, a larger
+///   number, ...) is "foreign": the integer calls do not see it, it is kept with its exact JSON
+///   text on every write, and one warning per load names the keys; SetInt under such a key
+///   replaces it (the integer wins); DeleteKey and DeleteAll leave it alone;
+/// - a key that appears more than once takes its last value, as JSON readers commonly do, and a
+///   warning names the key and the values dropped;
+/// - a file that is not JSON, or not a JSON object, is moved aside to "<file>.damaged" (or
+///   ".damaged.1", ...) with a warning, and the store starts empty;
+/// - a file that exists but cannot be read (no permission, a folder, a read error), or a damaged
+///   one that cannot be moved aside, is left as it is with a warning, the store starts empty, and
+///   Flush refuses to replace it.
 class StoredSettings {
 public:
-    /// Opens the store kept in `file` and loads it if it exists; a damaged file is moved aside to
-    /// "<file>.damaged" (or ".damaged.1", ...) with a warning, and the store starts empty.
+    /// Opens the store kept in `file` and loads it if it exists (see above for odd files).
     explicit StoredSettings(std::filesystem::path file);
     /// A store that is current stops being current when it goes away.
     ~StoredSettings();
@@ -25,20 +36,23 @@ public:
     static StoredSettings* Current();
     static void SetCurrent(StoredSettings* settings);
 
-    /// The value stored under `key`, or `defaultValue` when there is none.
+    /// The integer stored under `key`, or `defaultValue` when there is none.
     int GetInt(std::string_view key, int defaultValue = 0) const;
-    /// Stores `value` under `key` in memory; Flush writes it to the file.
+    /// Stores `value` under `key` in memory, replacing a foreign entry; Flush writes it.
     void SetInt(std::string_view key, int value);
-    /// True when a value is stored under `key`.
+    /// True when an integer is stored under `key`.
     bool HasKey(std::string_view key) const;
-    /// Removes the value stored under `key`, if any.
+    /// Removes the integer stored under `key`, if any.
     void DeleteKey(std::string_view key);
-    /// Removes every value.
+    /// Removes every integer.
     void DeleteAll();
 
-    /// Writes the values to the file, atomically, if they changed since the last load or flush.
-    /// True on success or when nothing changed; false with an error logged when the write failed,
-    /// in which case the values stay in memory and a later Flush tries again.
+    /// Writes the values and the foreign entries to the file, atomically (a temporary file of its
+    /// own in the same folder, flushed to disk, then renamed over the file; removed if anything
+    /// fails), if something changed since the last load or flush. True on success or when
+    /// nothing changed. False with an error logged when the write failed, in which case the
+    /// values stay in memory and a later Flush tries again, or when the file was left as it is
+    /// at load, which every later Flush of this store refuses too.
     bool Flush();
 
     /// The file the store is kept in.
@@ -49,10 +63,16 @@ public:
     static std::filesystem::path DefaultDataFolder();
 
 private:
-    void SetAside(const std::string& problem) const;
+    void Load(const std::string& bytes);
+    void SetAside(const std::string& problem);
+    void LeaveAlone(const std::string& why, const std::string& warning);
 
     std::filesystem::path _file;
     std::map<std::string, int, std::less<>> _values;
+    // Entries that are not 32-bit integers, each as its exact JSON text in the file.
+    std::map<std::string, std::string, std::less<>> _foreign;
+    // Why the file must not be replaced; empty when it may be.
+    std::string _leftAlone;
     bool _dirty = false;
 };
 

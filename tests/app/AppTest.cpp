@@ -399,6 +399,15 @@ TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {
     }
 }
 
+// A run whose progress could not be kept says so in its exit code.
+TEST_F(AppTest, ASaveThatFailsEndsTheRunWithOne) {
+    std::filesystem::create_directories(dir.Path() /
+                                        "data/settings.json");  // even root cannot write it
+    EXPECT_EQ(Run(), 1);
+    EXPECT_THAT(err, HasSubstr("floerunner: could not save the stored settings to "));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data/settings.json"));
+}
+
 TEST_F(AppTest, BadInputScriptExitsWithTwoNamingTheLine) {
     overlay.Write("scenes/Main.json", R"({"objects": []})");
     options.input = dir.Write("taps.txt", "10 down 5 5\n12 tap 5 5\n").string();

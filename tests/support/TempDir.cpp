@@ -20,7 +20,8 @@ TempDir::TempDir() {
     }
     // Parameterised test names hold '/', which must not become a sub-folder.
     std::replace(name.begin(), name.end(), '/', '_');
-    name += "-" + std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(::getpid());
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate =

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Input.h"
@@ -16,8 +18,8 @@
 namespace engine::platform {
 namespace {
 
-using ::testing::ElementsAre;
 using floerunner::testing::TempDir;
+using ::testing::ElementsAre;
 
 // Notes the app hooks it receives and, on each, stores how many it has seen.
 class Listener : public core::Component {
@@ -59,10 +61,9 @@ TEST_F(AppEventsTest, HooksHearEveryEventAndSettingsAreWrittenOnTheWayOut) {
         int onDisk;  // what the file holds after the step
     };
     const Step steps[] = {
-        {[](AppEvents& e) { e.Focus(true); }, 0},   // gaining focus writes nothing
+        {[](AppEvents& e) { e.Focus(true); }, 0},  // gaining focus writes nothing
         {[](AppEvents& e) { e.Pause(false); }, 0},  // nor does coming back
-        {[](AppEvents& e) { e.Focus(false); }, 3},
-        {[](AppEvents& e) { e.Pause(true); }, 4},
+        {[](AppEvents& e) { e.Focus(false); }, 3}, {[](AppEvents& e) { e.Pause(true); }, 4},
         {[](AppEvents& e) { e.Quit(); }, 5},
     };
     for (const Step& step : steps) {
@@ -70,6 +71,19 @@ TEST_F(AppEventsTest, HooksHearEveryEventAndSettingsAreWrittenOnTheWayOut) {
         EXPECT_EQ(StoredOnDisk(), step.onDisk) << listener.heard.back();
     }
     EXPECT_THAT(listener.heard, ElementsAre("focus", "resume", "blur", "pause", "quit"));
+}
+
+TEST_F(AppEventsTest, QuitSaysWhetherTheSettingsCouldBeWritten) {
+    // Renaming the new file over a folder fails, even for root.
+    dir.Write("settings.json/inside", "x");
+    {
+        core::LogCapture capture;
+        EXPECT_FALSE(events.Quit());
+        EXPECT_TRUE(capture.Contains(core::LogLevel::Error, "could not save settings"));
+    }
+    std::filesystem::remove_all(dir.Path() / "settings.json");
+    EXPECT_TRUE(events.Quit());
+    EXPECT_EQ(StoredOnDisk(), 2);
 }
 
 TEST_F(AppEventsTest, WindowTurnsPlatformEventsIntoAppEventsPointerInputAndARecording) {
@@ -105,8 +119,8 @@ TEST_F(AppEventsTest, WindowTurnsPlatformEventsIntoAppEventsPointerInputAndAReco
     EXPECT_THAT(listener.heard, ElementsAre("blur", "pause"));
     EXPECT_EQ(StoredOnDisk(), 2);
     EXPECT_TRUE(Input::GetPointerDown());
-    EXPECT_EQ(Input::PointerPosition(), glm::vec2(0.25f * float(Screen::Width()),
-                                                  0.5f * float(Screen::Height())));
+    EXPECT_EQ(Input::PointerPosition(),
+              glm::vec2(0.25f * float(Screen::Width()), 0.5f * float(Screen::Height())));
     EXPECT_EQ(recording.str(), "7 down " + std::to_string(Screen::Width() / 4) + " " +
                                    std::to_string(Screen::Height() / 2) + "\n");
 

@@ -1,6 +1,8 @@
 #include "engine/platform/InputScript.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -99,11 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"XNotANumber", "5 up left 3",
                   "taps.txt:1: expected a number for X, got \"left\""},
         BadScript{"YNotFinite", "5 up 3 nan", "taps.txt:1: expected a number for Y, got \"nan\""},
+        BadScript{"XInfinite", "5 up -inf 3", "taps.txt:1: expected a number for X, got \"-inf\""},
+        BadScript{"XHex", "5 up 0x10 3", "taps.txt:1: expected a number for X, got \"0x10\""},
         BadScript{"XOutOfRange", "5 down 1e99 3", "taps.txt:1: X 1e99 is out of range"},
+        BadScript{"YBelowTheSmallestFloat", "5 down 1 1e-46",
+                  "taps.txt:1: Y 1e-46 is out of range"},
         BadScript{"ExtraAfterPointer", "5 down 1 2 3", "taps.txt:1: extra text after the event"},
         BadScript{"TrailingComment", "5 down 1 2 # tap", "taps.txt:1: extra text after the event"},
         BadScript{"MissingKeyName", "5 key", "taps.txt:1: missing key name"},
-        BadScript{"ExtraAfterKey", "5 key Space Enter", "taps.txt:1: extra text after the event"}),
+        BadScript{"ExtraAfterKey", "5 key Space Enter", "taps.txt:1: extra text after the event"},
+        BadScript{"ExtraAfterQuotedKey", "5 key \"a b\" c",
+                  "taps.txt:1: extra text after the event"},
+        BadScript{"TextStuckToQuotedKey", "5 key \"a\"b", "taps.txt:1: extra text after the event"},
+        BadScript{"UnclosedQuote", "5 key \"Space",
+                  "taps.txt:1: the key name has no closing quote"},
+        BadScript{"BackslashAtTheEnd", "5 key \"a\\",
+                  "taps.txt:1: the key name has no closing quote"},
+        BadScript{"UnknownEscape", "5 key \"\\n\"",
+                  "taps.txt:1: bad escape in the key name (\\\\, \\\" or \\x and two hex digits), "
+                  "got \"\\n\""},
+        BadScript{"ShortHexEscape", "5 key \"\\x4\"",
+                  "taps.txt:1: bad escape in the key name (\\\\, \\\" or \\x and two hex digits), "
+                  "got \"\\x\""},
+        BadScript{"HexEscapeNotHex", "5 key \"\\xG0\"",
+                  "taps.txt:1: bad escape in the key name (\\\\, \\\" or \\x and two hex digits), "
+                  "got \"\\x\""}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return info.param.name; });
 
 TEST(InputScriptTest, LoadNamesTheFileInItsErrors) {
@@ -122,10 +144,16 @@ TEST(InputScriptTest, LoadNamesTheFileInItsErrors) {
 }
 
 TEST(InputScriptTest, FormattedEventsParseBackUnchanged) {
+    using Limits = std::numeric_limits<float>;
     const std::vector<InputEvent> events = {
-        {0, Kind::Down, 0.1f, 959.9f, ""},        {0, Kind::Move, -12.5f, 1e-3f, ""},
-        {17, Kind::Up, 123456.79f, 3.4e38f, ""},  {17, Kind::Key, 0.0f, 0.0f, "Escape"},
-        {2000000000, Kind::Key, 0.0f, 0.0f, "R"},
+        {0, Kind::Down, 0.1f, 959.9f, ""},
+        {0, Kind::Move, -12.5f, 1e-3f, ""},
+        {17, Kind::Up, 123456.79f, 3.4e38f, ""},
+        {17, Kind::Move, Limits::max(), Limits::lowest(), ""},
+        {17, Kind::Move, Limits::denorm_min(), -Limits::min(), ""},
+        {17, Kind::Up, -0.0f, 0.0f, ""},
+        {17, Kind::Key, 0.0f, 0.0f, "Escape"},
+        {std::numeric_limits<int>::max(), Kind::Key, 0.0f, 0.0f, "R"},
     };
     std::string recording;
     for (const InputEvent& event : events) {
@@ -133,8 +161,66 @@ TEST(InputScriptTest, FormattedEventsParseBackUnchanged) {
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         recording += line + "\n";
     }
-    EXPECT_EQ(ParseText(recording, "recording").Events(), events);
+    const std::vector<InputEvent> parsed = ParseText(recording, "recording").Events();
+    EXPECT_EQ(parsed, events);
+    ASSERT_EQ(parsed.size(), events.size());
+    EXPECT_TRUE(std::signbit(parsed[5].x)) << "-0 came back as 0";
     EXPECT_EQ(InputScript::Format({12, Kind::Down, 40.5f, 300.0f, ""}), "12 down 40.5 300");
+}
+
+struct KeyNameCase {
+    const char* name;
+    std::string key;
+    std::string formatted;
+};
+
+void PrintTo(const KeyNameCase& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class KeyNameTest : public ::testing::TestWithParam<KeyNameCase> {};
+
+TEST_P(KeyNameTest, IsFormattedPlainOrQuotedAndReadsBackExactlyWithEitherLineEnding) {
+    const InputEvent event{3, Kind::Key, 0.0f, 0.0f, GetParam().key};
+    const std::string line = InputScript::Format(event);
+    EXPECT_EQ(line, GetParam().formatted);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(ParseText(line).Events(), std::vector<InputEvent>{event});
+    for (const std::string ending : {"\n", "\r\n"}) {
+        EXPECT_EQ(ParseText(line + ending + "4 key A" + ending).Events(),
+                  (std::vector<InputEvent>{event, {4, Kind::Key, 0.0f, 0.0f, "A"}}))
+            << "line ending " << ::testing::PrintToString(ending);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KeyNameTest,
+    ::testing::Values(KeyNameCase{"Plain", "Space", "3 key Space"},
+                      KeyNameCase{"Backslash", "\\", "3 key \\"},
+                      KeyNameCase{"NonAscii", "\xC3\xA9", "3 key \xC3\xA9"},
+                      KeyNameCase{"NotUtf8", "\xFF\xFE", "3 key \xFF\xFE"},
+                      KeyNameCase{"Empty", "", "3 key \"\""},
+                      KeyNameCase{"Hash", "#", "3 key \"#\""},
+                      KeyNameCase{"Spaces", " Keypad  1 ", "3 key \" Keypad  1 \""},
+                      KeyNameCase{"Quote", "\"", "3 key \"\\\"\""},
+                      KeyNameCase{"Quoted", "\"a\\b\"", "3 key \"\\\"a\\\\b\\\"\""},
+                      KeyNameCase{"CarriageReturnAtTheEnd", "Return\r", "3 key \"Return\\x0D\""},
+                      KeyNameCase{"Controls", std::string("\t\n\x01\x7F\0", 5),
+                                  "3 key \"\\x09\\x0A\\x01\\x7F\\x00\""}),
+    [](const ::testing::TestParamInfo<KeyNameCase>& info) { return info.param.name; });
+
+TEST(InputScriptTest, KeyNamesOfEarlierRecordingsReadAsTheyWere) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"3 key \"", "\""},     {"3 key \"  \t", "\""},   {"3 key #", "#"},
+        {"3 key a\"b", "a\"b"}, {"3 key \\x41", "\\x41"}, {"3 key \xC3\x9F", "\xC3\x9F"},
+    };
+    for (const auto& [line, key] : cases) {
+        const std::vector<InputEvent> events = ParseText(line).Events();
+        ASSERT_EQ(events.size(), 1u) << line;
+        EXPECT_EQ(events[0].key, key) << line;
+        // What they read as still goes back to the same event.
+        EXPECT_EQ(ParseText(InputScript::Format(events[0])).Events(), events) << line;
+    }
 }
 
 TEST(InputScriptTest, EventsAtGivesExactlyThatFramesEventsInOrder) {
