@@ -4,15 +4,28 @@
 
 namespace engine::assets {
 
+double ReadNumber(const Json& j, double largest) {
+    if (!j.is_number()) {
+        throw FieldError("expected a number");
+    }
+    const double value = j.get<double>();
+    if (std::abs(value) > largest) {
+        throw FieldError("number out of range");
+    }
+    return value;
+}
+
 void ReadNumbers(const Json& j, int count, float* out) {
     if (!j.is_array() || static_cast<int>(j.size()) != count) {
         throw FieldError("expected an array of " + std::to_string(count) + " numbers");
     }
     for (int i = 0; i < count; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) {
-            throw FieldError("expected a number", "/" + std::to_string(i));
+        try {
+            out[i] = static_cast<float>(
+                ReadNumber(j[static_cast<std::size_t>(i)], std::numeric_limits<float>::max()));
+        } catch (const FieldError& e) {
+            throw FieldError(e.what(), "/" + std::to_string(i));
         }
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
     }
 }
 
@@ -21,8 +34,12 @@ void FieldCodec<glm::quat>::Read(const Json& j, glm::quat& out, ReadContext&) {
         float v[4];
         ReadNumbers(j, 4, v);
         const glm::quat q(v[3], v[0], v[1], v[2]);
-        if (glm::length(q) < 1e-6f) {
+        const float length = glm::length(q);
+        if (length < 1e-6f) {
             throw FieldError("a rotation quaternion cannot be zero");
+        }
+        if (!std::isfinite(length)) {
+            throw FieldError("a rotation quaternion cannot be that large");
         }
         out = glm::normalize(q);
         return;

@@ -60,13 +60,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Json Write(T v) { return v; }
 };
 
+/// A JSON number no larger than `largest` in magnitude, else FieldError.
+double ReadNumber(const Json& j, double largest);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& out, ReadContext&) {
-        if (!j.is_number()) {
-            throw FieldError("expected a number");
-        }
-        out = j.get<T>();
+        out = static_cast<T>(ReadNumber(j, std::numeric_limits<T>::max()));
     }
     static Json Write(T v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
 };
@@ -82,7 +82,7 @@ struct FieldCodec<std::string> {
     static Json Write(const std::string& v) { return v; }
 };
 
-/// Reads `count` numbers of an array into `out`.
+/// Reads `count` numbers of an array, each within the range of a float, into `out`.
 void ReadNumbers(const Json& j, int count, float* out);
 
 template <glm::length_t N>

@@ -88,7 +88,8 @@ public:
                 try {
                     v.field->Read(v.value, component, context);
                 } catch (const FieldError& e) {
-                    core::Log::Error(v.file + ": " + v.pointer + e.SubPointer() + ": " + e.what());
+                    core::Log::Error(*v.file + ": " + v.pointer.String() + e.SubPointer() + ": " +
+                                     e.what());
                 }
             }
         }

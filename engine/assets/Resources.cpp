@@ -121,6 +121,11 @@ const Template& Resources::LoadTemplate(std::string_view path) {
         throw AssetError(file.string(), "",
                          "template \"" + std::string(path) + "\" contains itself");
     }
+    if (state.loading.size() >= kMaxNesting) {
+        throw AssetError(file.string(), "",
+                         "templates placed inside each other nest deeper than " +
+                             std::to_string(kMaxNesting) + " files");
+    }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

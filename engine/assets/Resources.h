@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ class Template;
 /// and cannot leave its root ("..", absolute paths and links out of the root are refused).
 class Resources {
 public:
+    /// Most templates that may be loading at once, each placed inside the one before: the
+    /// nesting of files, which costs stack while they load. Real ones nest two or three deep.
+    static constexpr std::size_t kMaxNesting = 16;
+
     /// Sets the roots and forgets every loaded template. An empty overlay means none.
     static void SetRoots(std::filesystem::path builtIn, std::filesystem::path overlay = {});
     static const std::filesystem::path& BuiltInRoot();
@@ -22,7 +27,8 @@ public:
     static std::filesystem::path Find(std::string_view path, std::string_view extension,
                                       std::string* why = nullptr);
 
-    /// The template at `path` (file `path` + ".json"), loaded once and kept. Throws AssetError.
+    /// The template at `path` (file `path` + ".json"), loaded once and kept. Throws AssetError,
+    /// also when the template contains itself or templates nest deeper than kMaxNesting.
     static const Template& LoadTemplate(std::string_view path);
     /// As LoadTemplate, but logs the error and returns null.
     static const Template* Load(std::string_view path);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonPath.h"
 
 namespace engine::assets {
 
@@ -16,8 +19,9 @@ class FieldInfo;
 struct FieldValue {
     const FieldInfo* field = nullptr;
     nlohmann::json value;
-    std::string file;
-    std::string pointer;
+    /// The file the value was written in, shared by every value of that file.
+    std::shared_ptr<const std::string> file;
+    JsonPath pointer;
     /// Parent hops from the object that holds the component to the object that references in
     /// this value are relative to (one hop past a scene's root means the whole scene).
     int contextUp = 0;

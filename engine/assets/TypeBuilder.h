@@ -47,7 +47,13 @@ private:
         MemberField(std::string name, V C::*member) : FieldInfo(std::move(name)), _member(member) {}
         void Read(const Json& value, core::Component& component,
                   ReadContext& context) const override {
-            FieldCodec<V>::Read(value, static_cast<C&>(component).*_member, context);
+            // A codec that reads a value without checking its kind first gets nlohmann's
+            // complaint; the template is refused with it rather than the game ending.
+            try {
+                FieldCodec<V>::Read(value, static_cast<C&>(component).*_member, context);
+            } catch (const nlohmann::json::exception& e) {
+                throw FieldError(e.what());
+            }
         }
         Json Write(const core::Component& component) const override {
             return FieldCodec<V>::Write(static_cast<const C&>(component).*_member);

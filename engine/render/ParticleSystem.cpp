@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -103,6 +104,14 @@ void ParticleSystem::Reflect(assets::TypeBuilder<ParticleSystem>& type) {
 }
 
 void ParticleSystem::Awake() {
+    // A template can ask for any number; storage for billions ends the game.
+    if (maxParticles > kMaxParticles) {
+        core::Log::Warning(GetGameObject().Path() + ": ParticleSystem maxParticles " +
+                           std::to_string(maxParticles) + " is above " +
+                           std::to_string(kMaxParticles) + "; using " +
+                           std::to_string(kMaxParticles));
+        maxParticles = kMaxParticles;
+    }
     _particles.resize(static_cast<std::size_t>(std::max(0, maxParticles)));
     if (playOnAwake) {
         Play(false);

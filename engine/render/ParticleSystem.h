@@ -94,8 +94,10 @@ public:
     float shapeRadius = 0.0f;
     /// Largest angle, in degrees, between a particle's direction and the object's +Y.
     float coneAngle = 25.0f;
-    /// Most particles alive at once; read when the component wakes.
+    /// Most particles alive at once; read when the component wakes, and cut to kMaxParticles.
     int maxParticles = 200;
+    /// The most storage a system makes, whatever a template asks for.
+    static constexpr int kMaxParticles = 100000;
 
 protected:
     /// Makes the particle storage (maxParticles) and plays when playOnAwake.

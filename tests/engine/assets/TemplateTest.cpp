@@ -148,11 +148,71 @@ TEST_F(TemplateTest, StateDumpNamesEveryRegisteredField) {
     EXPECT_EQ(dump["objects"][1]["path"], "Ship/Model");
 }
 
+// `times` copies of `text`.
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// A template whose objects nest `levels` deep below its root, the deepest being `innermost`.
+std::string Tower(int levels, const std::string& innermost) {
+    return Repeat(R"({"children": [)", levels) + innermost + Repeat("]}", levels);
+}
+
+TEST_F(TemplateTest, NestingUpToTheLimitLoads) {
+    // 128 levels of JSON, the deepest object 63 below the root; placed one deeper, 64.
+    builtIn.Write("Tall.json", Tower(63, R"({"name": "Top", "position": [0, 0, 0]})"));
+    builtIn.Write("Taller.json", Tower(1, R"({"template": "Tall"})"));
+    GameObject& taller = Make("Taller");
+    EXPECT_NE(taller.GetTransform().Find(Repeat("GameObject/", 63) + "Top"), nullptr);
+}
+
+TEST_F(TemplateTest, TemplatesNestUpToSixteenFiles) {
+    // Chain/T0 places T1, which places T2, ... up to T16, which is empty.
+    for (int i = 0; i < 16; ++i) {
+        builtIn.Write("Chain/T" + std::to_string(i) + ".json",
+                      R"({"template": "Chain/T)" + std::to_string(i + 1) + R"("})");
+    }
+    builtIn.Write("Chain/T16.json", "{}");
+    try {
+        Resources::LoadTemplate("Chain/T0");
+        FAIL() << "loaded 17 templates nested in each other";
+    } catch (const AssetError& e) {
+        EXPECT_THAT(e.File(), HasSubstr("T16.json"));
+        EXPECT_THAT(e.Reason(), HasSubstr("nest deeper than 16 files"));
+    }
+    EXPECT_NO_THROW(Resources::LoadTemplate("Chain/T1"));
+}
+
+TEST_F(TemplateTest, SmallFilesPlacingEachOtherCannotFillTheMemory) {
+    // Each layer places the one below 64 times: 1 KB, 64 KB, 4 MiB, then 256 MiB of JSON.
+    builtIn.Write("Layers/L0.json", R"({"name": ")" + std::string(1000, 'x') + R"("})");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string below = R"({"template": "Layers/L)" + std::to_string(i - 1) + R"("},)";
+        std::string children = Repeat(below, 64);
+        children.pop_back();
+        builtIn.Write("Layers/L" + std::to_string(i) + ".json",
+                      R"({"children": [)" + children + "]}");
+    }
+    EXPECT_NO_THROW(Resources::LoadTemplate("Layers/L2"));
+    try {
+        Resources::LoadTemplate("Layers/L3");
+        FAIL() << "expanded 256 MiB of templates";
+    } catch (const AssetError& e) {
+        EXPECT_THAT(e.File(), HasSubstr("L3.json"));
+        EXPECT_THAT(e.Pointer(), ::testing::MatchesRegex("/children/[0-9]+/template"));
+        EXPECT_THAT(e.Reason(), HasSubstr("more than 8 MiB"));
+    }
+}
+
 struct BadTemplate {
     const char* label;
-    const char* text;
+    std::string text;
     const char* file;     // the file the message must name
-    const char* pointer;  // the JSON pointer it must name
+    std::string pointer;  // the JSON pointer it must name
     const char* reason;
 };
 
@@ -161,6 +221,9 @@ class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterf
 TEST_P(TemplateErrorTest, NamesTheFileThePointerAndTheReason) {
     builtIn.Write("Prefabs/Good.json", R"({"name": "Good"})");
     builtIn.Write("Prefabs/Loop.json", R"({"children": [{"template": "Prefabs/Loop"}]})");
+    builtIn.Write("Prefabs/Ping.json", R"({"children": [{"template": "Prefabs/Pong"}]})");
+    builtIn.Write("Prefabs/Pong.json", R"({"template": "Prefabs/Ping"})");
+    builtIn.Write("Prefabs/Tall.json", Tower(40, "{}"));
     builtIn.Write("Broken.json", GetParam().text);
     try {
         Resources::LoadTemplate("Broken");
@@ -216,7 +279,41 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"children": [{"template": "Prefabs/Good", "overrides": {"Hull": {}}}]})",
                     "Broken.json", "/children/0/overrides/Hull", "no object at \"Hull\""},
         BadTemplate{"TemplateContainingItself", R"({"children": [{"template": "Prefabs/Loop"}]})",
-                    "Loop.json", "", "contains itself"}),
+                    "Loop.json", "", "contains itself"},
+        BadTemplate{"TemplateContainingItselfThroughAnother",
+                    R"({"children": [{"template": "Prefabs/Ping"}]})", "Ping.json", "",
+                    "contains itself"},
+        BadTemplate{"KeyWithEscapedCharacters", R"({"components": [{"type": "Floe", "a/b~c": 1}]})",
+                    "Broken.json", "/components/0/a~1b~0c", "unknown field"},
+        BadTemplate{"TextAfterTheDocument", R"({"name": "A"} {})", "Broken.json", "",
+                    "syntax error"},
+        // Numbers that JSON can write but a double cannot hold used to end the game.
+        BadTemplate{"NumberBeyondADouble", R"({"children": [{}, {"position": [0, 1e309, 0]}]})",
+                    "Broken.json", "/children/1/position/1", "number overflow parsing '1e309'"},
+        BadTemplate{"NumberBeyondADoubleInAField",
+                    R"({"components": [{"type": "Floe", "_speed": -1e400}]})", "Broken.json",
+                    "/components/0/_speed", "number overflow"},
+        BadTemplate{"NumberBeyondAFloat", R"({"components": [{"type": "Floe", "_speed": 1e39}]})",
+                    "Broken.json", "/components/0/_speed", "number out of range"},
+        BadTemplate{"VectorBeyondAFloat",
+                    R"({"components": [{"type": "Floe", "_offset": [0, -4e38, 0]}]})",
+                    "Broken.json", "/components/0/_offset/1", "number out of range"},
+        BadTemplate{"ScaleBeyondAFloat", R"({"scale": 1e39})", "Broken.json", "/scale",
+                    "number out of range"},
+        BadTemplate{"QuaternionTooLargeToNormalise", R"({"rotation": [1e20, 0, 0, 1]})",
+                    "Broken.json", "/rotation", "cannot be that large"},
+        BadTemplate{"CarelessCodec", R"({"components": [{"type": "Careless", "_loose": "7"}]})",
+                    "Broken.json", "/components/0/_loose", "type must be number"},
+        // 128 levels load (see NestingUpToTheLimitLoads); the value one level deeper does not.
+        BadTemplate{"NestedOneLevelTooDeep", Tower(63, R"({"position": [[0], 0, 0]})"),
+                    "Broken.json", Repeat("/children/0", 63) + "/position/0",
+                    "nested deeper than 128 levels"},
+        // Took memory in the square of the depth: 20,000 levels ended on bad_alloc.
+        BadTemplate{"NestedFarTooDeep", Tower(20000, "{}"), "Broken.json",
+                    Repeat("/children/0", 64), "nested deeper than 128 levels"},
+        BadTemplate{"NestedTemplateTooDeep", Tower(30, R"({"template": "Prefabs/Tall"})"),
+                    "Broken.json", Repeat("/children/0", 30) + "/template",
+                    "objects nest deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

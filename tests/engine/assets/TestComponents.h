@@ -62,9 +62,32 @@ protected:
 /// A component with no fields, to check component references by type.
 class Marker : public core::Component {};
 
+/// A value whose codec, unlike the engine's, reads JSON without checking its kind first.
+struct Loose {
+    int n = 0;
+};
+
+}  // namespace engine::assets::testing
+
+template <>
+struct engine::assets::FieldCodec<engine::assets::testing::Loose> {
+    static void Read(const Json& j, testing::Loose& out, ReadContext&) { out.n = j.get<int>(); }
+    static Json Write(const testing::Loose& v) { return v.n; }
+};
+
+namespace engine::assets::testing {
+
+/// Holds a Loose value, to check that a careless codec cannot end the game.
+class Careless : public core::Component {
+public:
+    static void Reflect(TypeBuilder<Careless>& type) { type.Field("_loose", &Careless::_loose); }
+    Loose _loose;
+};
+
 inline void RegisterTestComponents() {
     ComponentRegistry::Global().Add<Floe>("Floe");
     ComponentRegistry::Global().Add<Marker>("Marker");
+    ComponentRegistry::Global().Add<Careless>("Careless");
 }
 
 }  // namespace engine::assets::testing

@@ -7,6 +7,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -153,6 +154,19 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsTheLiveCount) {
     Frames(3);
     EXPECT_EQ(fx.ParticleCount(), 5);
     EXPECT_EQ(fx.Particles().size(), 5u);
+}
+
+TEST_F(ParticleSystemTest, MaxParticlesBeyondTheLimitIsCutWithAWarning) {
+    // Found by fuzzing templates: storage for 2^31 particles ended the game.
+    core::LogCapture log;
+    ParticleSystem& fx = Make([](ParticleSystem& s) {
+        s.maxParticles = 2147483647;
+        s.bursts = {{0.0f, 2147483647}};
+    });
+    Frames(1);
+    EXPECT_EQ(fx.maxParticles, ParticleSystem::kMaxParticles);
+    EXPECT_EQ(fx.ParticleCount(), ParticleSystem::kMaxParticles);
+    EXPECT_TRUE(log.Contains(core::LogLevel::Warning, "maxParticles 2147483647 is above"));
 }
 
 TEST_F(ParticleSystemTest, GravityBendsThePathDown) {
