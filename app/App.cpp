@@ -14,33 +14,19 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/Template.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/RegisterAudioComponents.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/AppEvents.h"
-#include "engine/platform/Haptics.h"
 #include "engine/platform/HeadlessInput.h"
 #include "engine/platform/InputScriptError.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/NullBackend.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/RegisterRenderComponents.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "engine/ui/UiSystem.h"
-#include "game/RegisterGameComponents.h"
-#include "game/vantor/Saves.h"
+#include "engine/run/RunContext.h"
+#include "game/GameRun.h"
 
 namespace floerunner {
 
@@ -78,19 +64,6 @@ int App::Fail(const std::string& message) const {
 }
 
 int App::Run() {
-    physics::RegisterPhysicsComponents();
-    render::RegisterRenderComponents();
-    audio::RegisterAudioComponents();
-    ui::RegisterUiComponents();
-    FloeRunner::RegisterGameComponents();
-    Resources::SetRoots(BuiltInAssets(), _options.assetsOverlay);
-
-    if (_options.seed) {
-        core::Random::Seed(*_options.seed);
-    } else {
-        core::Random::SeedRandomly();
-    }
-
     platform::InputScript script;
     if (!_options.input.empty()) {
         try {
@@ -103,7 +76,11 @@ int App::Run() {
     const fs::path dataDir = _options.dataDir.empty()
                                  ? platform::StoredSettings::DefaultDataFolder()
                                  : fs::path(_options.dataDir);
-    platform::StoredSettings settings(dataDir / "settings.json");
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        return Fail("cannot make the data folder " + dataDir.string() + ": " + ec.message());
+    }
 
     std::ofstream trace;
     if (!_options.trace.empty()) {
@@ -121,6 +98,21 @@ int App::Run() {
         recording << "# input of a live run; play it back with --input\n";
     }
 
+    // The window and its drawing outlive the run: the scene is drawn and freed while they exist.
+    std::unique_ptr<platform::SdlWindow> window;
+    std::unique_ptr<render::GlBackend> gl;
+    platform::HeadlessInput input(std::move(script));
+    run::RunContext::Setup setup;
+    setup.dataDir = dataDir;
+    setup.builtInAssets = BuiltInAssets();
+    setup.assetsOverlay = _options.assetsOverlay;
+    setup.seed = _options.seed;
+    setup.screenWidth = _options.width;
+    setup.screenHeight = _options.height;
+    setup.silent = _options.headless;
+    run::RunContext run(setup);
+    FloeRunner::GameRun::Begin(run);
+
     const assets::Template* mainScene = nullptr;
     try {
         mainScene = &Resources::LoadTemplate("scenes/Main");
@@ -128,17 +120,7 @@ int App::Run() {
         return Fail(e.what());
     }
 
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        return Fail("cannot make the data folder " + dataDir.string() + ": " + ec.message());
-    }
-    platform::Haptics::SetLogFile(dataDir / "haptics.jsonl");
-
     // A headless run draws nothing, unless it must keep a screenshot: then it draws offscreen.
-    platform::Screen::SetSize(_options.width, _options.height);
-    std::unique_ptr<platform::SdlWindow> window;
-    std::unique_ptr<render::RenderBackend> backend;
     if (!_options.headless || !_options.screenshot.empty()) {
         platform::SdlWindow::Settings ws;
         ws.width = _options.width;
@@ -150,48 +132,25 @@ int App::Run() {
         if (!window) {
             return Fail(error + (_options.headless ? "" : "; use --headless to run without one"));
         }
-        auto gl = std::make_unique<render::GlBackend>(window->IsGles());
+        gl = std::make_unique<render::GlBackend>(window->IsGles());
         if (!gl->Ok()) {
             return Fail("cannot draw: the OpenGL shaders did not build (see the log above)");
         }
-        backend = std::move(gl);
-    } else {
-        backend = std::make_unique<render::NullBackend>();
-    }
-
-    // Declared before the scene: colliders and sources leave them when the scene frees them.
-    const std::unique_ptr<audio::AudioDevice> audioDevice =
-        audio::AudioDevice::Open(_options.headless);
-    physics::PhysicsWorld physicsWorld;
-    physics::PhysicsWorld::SetCurrent(&physicsWorld);
-    tween::Tweens tweens;
-    tween::Tweens::SetCurrent(&tweens);
-    platform::StoredSettings::SetCurrent(&settings);
-    core::Scene scene;
-    Vantor::Saves::Saves::SetCurrentScene(&scene);
-    core::FrameLoop loop(scene);
-    platform::AppEvents appEvents(scene, settings);
-    platform::HeadlessInput input(std::move(script));
-    if (window) {
-        window->SetAppEvents(&appEvents);
+        window->SetAppEvents(&run.AppEvents());
         if (recording.is_open()) {
             window->SetRecording(&recording);
         }
-        loop.AddSystem(*window);
+    }
+    std::vector<core::FrameSystem*> inputs;
+    if (window) {
+        inputs.push_back(window.get());
     }
     if (!window || !_options.input.empty()) {
-        loop.AddSystem(input);
+        inputs.push_back(&input);
     }
-    ui::UiSystem uiSystem(scene);  // after the input: it turns presses into interface events
-    ui::UiSystem::SetCurrent(&uiSystem);
-    loop.AddSystem(uiSystem);
-    audio::AudioSystem audioSystem;
-    loop.AddSystem(audioSystem);
-    loop.AddSystem(physicsWorld);
-    loop.AddSystem(tweens);
-    render::RenderSystem renderSystem(scene, *backend);
-    renderSystem.AddSource(uiSystem);
-    loop.AddSystem(renderSystem);
+    run.AddFrameSystems(inputs, gl.get());
+    core::Scene& scene = run.Scene();
+    core::FrameLoop& loop = run.Loop();
     assets::InstantiateAll(scene, *mainScene);
 
     std::signal(SIGINT, RequestQuit);
@@ -220,7 +179,7 @@ int App::Run() {
                   << '\n';
         }
         if (done && !_options.screenshot.empty()) {
-            if (const int code = SaveScreenshot(*backend)) {
+            if (const int code = SaveScreenshot(*gl)) {
                 return code;
             }
         }
@@ -229,7 +188,7 @@ int App::Run() {
         }
     }
 
-    const bool saved = appEvents.Quit();
+    const bool saved = run.AppEvents().Quit();
 
     if (trace.is_open() && !trace.flush()) {
         return Fail("cannot write the trace file " + _options.trace);
@@ -248,7 +207,7 @@ int App::Run() {
     if (!saved) {
         // The reason is in the log; the exit code tells a script that progress was lost.
         std::fprintf(stderr, "floerunner: could not save the stored settings to %s\n",
-                     settings.File().string().c_str());
+                     run.Settings().File().string().c_str());
         return 1;
     }
     return 0;

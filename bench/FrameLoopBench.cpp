@@ -42,14 +42,13 @@ private:
     glm::vec3 _velocity;
 };
 
-void BM_RunFrame(benchmark::State& state) {
-    Scene scene;
-    for (int i = 0; i < kObjects; ++i) {
-        scene.CreateGameObject("Drifter " + std::to_string(i))
-            .AddComponent<Drifter>(1.0f + static_cast<float>(i % 7));
-    }
+// Stands in for what waits in a pool or only holds data: it overrides no tick.
+class Resting final : public Component {};
+
+// Warms the scene up (the first frames run Start and grow the scene's scratch lists), then times
+// steady frames and reports their allocations.
+void RunSteadyFrames(benchmark::State& state, Scene& scene) {
     FrameLoop loop(scene);
-    // The first frames run Start and grow the scene's scratch lists; steady frames are the aim.
     for (int i = 0; i < kWarmUpFrames; ++i) {
         loop.RunFrame(kFrameTime);
     }
@@ -64,7 +63,55 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(count, benchmark::Counter::kAvgIterations);
 }
+
+void AddDrifter(Scene& scene, int i) {
+    scene.CreateGameObject("Drifter " + std::to_string(i))
+        .AddComponent<Drifter>(1.0f + static_cast<float>(i % 7));
+}
+
+void BM_RunFrame(benchmark::State& state) {
+    Scene scene;
+    for (int i = 0; i < kObjects; ++i) {
+        AddDrifter(scene, i);
+    }
+    RunSteadyFrames(state, scene);
+}
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A level with its pools filled: `ticking` drifters spread among `objects` in all, the rest
+// resting, in turn on an active object, disabled, or pooled under an inactive root.
+void BM_RunFrameAmongResting(benchmark::State& state) {
+    const auto objects = static_cast<int>(state.range(0));
+    const auto ticking = static_cast<int>(state.range(1));
+    Scene scene;
+    engine::core::GameObject& pool = scene.CreateGameObject("Pool");
+    pool.SetActive(false);
+    for (int i = 0; i < objects; ++i) {
+        if (i % (objects / ticking) == 0) {
+            AddDrifter(scene, i);
+            continue;
+        }
+        switch (i % 3) {
+            case 0:
+                scene.CreateGameObject("Resting").AddComponent<Resting>();
+                break;
+            case 1:
+                scene.CreateGameObject("Disabled").AddComponent<Resting>().SetEnabled(false);
+                break;
+            default:
+                scene.CreateGameObject("Pooled", &pool.GetTransform()).AddComponent<Resting>();
+                break;
+        }
+    }
+    RunSteadyFrames(state, scene);
+}
+BENCHMARK(BM_RunFrameAmongResting)
+    ->ArgNames({"objects", "ticking"})
+    ->Args({250, 250})
+    ->Args({5000, 250})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Derives from Object so that every raise also checks the handler's life token.
 class Listener final : public Object {

@@ -23,20 +23,29 @@ using namespace engine;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-// A camera over a track of 300 ice plates, 250 penguins on board and 400 small flying pieces;
-// `full` false leaves only the camera and the light (sky and water are still drawn).
-void BuildTrack(core::Scene& scene, bool full) {
+// A camera over a track of 300 ice plates in 50 rows, 250 penguins on board 50 ships and 400
+// small flying pieces in 8 flurries, all under one track object as in a level (meshes two and
+// three levels down); `full` false leaves only the camera and the light (sky and water are still
+// drawn). Returns the track.
+core::Transform& BuildTrack(core::Scene& scene, bool full) {
     core::GameObject& camera = scene.CreateGameObject("camera");
     camera.GetTransform().SetPosition({0, 7, -9});
     camera.GetTransform().SetEulerAngles({28, 0, 0});
     camera.AddComponent<render::Camera>();
     scene.CreateGameObject("light").AddComponent<render::Light>();
+    core::Transform& track = scene.CreateGameObject("track").GetTransform();
     if (!full) {
-        return;
+        return track;
     }
     core::Random::Seed(7);
-    auto add = [&](const char* mesh, glm::vec3 position, float scale, glm::vec4 color) {
-        core::GameObject& o = scene.CreateGameObject(mesh);
+    auto group = [&](const char* name, glm::vec3 position) -> core::Transform& {
+        core::Transform& t = scene.CreateGameObject(name, &track).GetTransform();
+        t.SetPosition(position);
+        return t;
+    };
+    auto add = [&](const char* mesh, core::Transform& parent, glm::vec3 position, float scale,
+                   glm::vec4 color) {
+        core::GameObject& o = scene.CreateGameObject(mesh, &parent);
         o.GetTransform().SetPosition(position);
         o.GetTransform().SetLocalScale(glm::vec3(scale));
         o.GetTransform().SetEulerAngles({0, core::Random::Range(0.0f, 360.0f), 0});
@@ -44,32 +53,50 @@ void BuildTrack(core::Scene& scene, bool full) {
         r.SetMesh(mesh);
         r.SetColor(color);
     };
-    for (int i = 0; i < 300; ++i) {
-        add("plate", {float(i % 6) * 0.75f - 1.9f, 0, 4.0f + float(i / 6) * 0.65f}, 1.5f,
-            {0.9f, 0.95f, 1, 1});
+    for (int row = 0; row < 50; ++row) {
+        core::Transform& r = group("row", {0, 0, 4.0f + float(row) * 0.65f});
+        for (int i = 0; i < 6; ++i) {
+            add("plate", r, {float(i) * 0.75f - 1.9f, 0, 4.0f + float(row) * 0.65f}, 1.5f,
+                {0.9f, 0.95f, 1, 1});
+        }
     }
-    for (int i = 0; i < 250; ++i) {
-        add("penguin", {core::Random::Range(-0.4f, 0.4f), 0.3f, core::Random::Range(-0.9f, 0.9f)},
-            1.0f, {0.1f, 0.1f, 0.12f, 1});
+    for (int ship = 0; ship < 50; ++ship) {
+        core::Transform& s = group("ship", {0, 0.3f, 0});
+        for (int i = 0; i < 5; ++i) {
+            add("penguin", s,
+                {core::Random::Range(-0.4f, 0.4f), 0.3f, core::Random::Range(-0.9f, 0.9f)}, 1.0f,
+                {0.1f, 0.1f, 0.12f, 1});
+        }
     }
-    for (int i = 0; i < 400; ++i) {
-        add("box",
-            {core::Random::Range(-3.0f, 3.0f), core::Random::Range(0.0f, 2.0f),
-             core::Random::Range(3.0f, 30.0f)},
-            0.15f, {0.8f, 0.9f, 1, 1});
+    for (int flurry = 0; flurry < 8; ++flurry) {
+        core::Transform& f = group("flurry", {0, 1, 16});
+        for (int i = 0; i < 50; ++i) {
+            add("box", f,
+                {core::Random::Range(-3.0f, 3.0f), core::Random::Range(0.0f, 2.0f),
+                 core::Random::Range(3.0f, 30.0f)},
+                0.15f, {0.8f, 0.9f, 1, 1});
+        }
     }
+    return track;
 }
 
 // Gathering the full track into a frame: the draw calls it costs and that it allocates nothing.
+// Arg 0: nothing moves between frames; arg 1: the whole track moves every frame.
 void BM_RenderListBuild(benchmark::State& state) {
     core::Scene scene;
-    BuildTrack(scene, true);
+    core::Transform& track = BuildTrack(scene, true);
+    const bool moving = state.range(0) != 0;
     render::RenderList list;
     render::FrameData frame;
     render::NullBackend backend;
     list.Build(scene, kWidth, kHeight, 0.0f, frame);
     floerunner::testing::AllocationCounter allocations;
+    float z = 0.0f;
     for (auto _ : state) {
+        if (moving) {
+            z -= 0.01f;
+            track.SetLocalPosition({0, 0, z});
+        }
         list.Build(scene, kWidth, kHeight, 0.0f, frame);
         backend.Draw(frame);
     }
@@ -79,6 +106,8 @@ void BM_RenderListBuild(benchmark::State& state) {
         static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RenderListBuild)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 

@@ -20,10 +20,12 @@ public:
     static ComponentRegistry& Global();
 
     /// Registers T under `name` with the fields of its static Reflect(TypeBuilder<T>&), if any.
-    /// Registering the same type again under the same name changes nothing.
+    /// Registering the same type again under the same name changes nothing. Throws
+    /// std::logic_error, and changes nothing, when `name` names another type, T is registered
+    /// under another name, or Reflect declares one name twice.
     template <class T>
     void Add(const std::string& name) {
-        if (Find(name)) {
+        if (Has(name, std::type_index(typeid(T)))) {
             return;
         }
         auto type = std::make_unique<ComponentType>(name, std::type_index(typeid(T)),
@@ -40,6 +42,9 @@ public:
     const ComponentType* Find(const core::Component& component) const;
 
 private:
+    /// True when `type` is registered under `name`; false when neither is registered; throws
+    /// std::logic_error when one of them is registered with another.
+    bool Has(const std::string& name, std::type_index type) const;
     void Insert(std::unique_ptr<ComponentType> type);
 
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _byName;

@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentType.h"
 
+#include <stdexcept>
+
 namespace engine::assets {
 
 const FieldInfo* ComponentType::FindField(std::string_view name) const {
@@ -18,6 +20,24 @@ const ComponentType::Method* ComponentType::FindMethod(std::string_view name) co
         }
     }
     return nullptr;
+}
+
+// Lookups take the first of a name, so a second one would never be reached: it is refused where
+// it is declared.
+void ComponentType::AddMethod(Method method) {
+    if (FindMethod(method.name)) {
+        throw std::logic_error("component type \"" + _name + "\" declares two operations named \"" +
+                               method.name + "\"");
+    }
+    _methods.push_back(std::move(method));
+}
+
+void ComponentType::AddField(std::unique_ptr<FieldInfo> field) {
+    if (FindField(field->Name())) {
+        throw std::logic_error("component type \"" + _name + "\" declares two fields named \"" +
+                               field->Name() + "\" (its bases' fields included)");
+    }
+    _fields.push_back(std::move(field));
 }
 
 }  // namespace engine::assets

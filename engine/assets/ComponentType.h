@@ -33,10 +33,12 @@ public:
     const std::vector<Method>& Methods() const { return _methods; }
     /// The operation of that name, or null.
     const Method* FindMethod(std::string_view name) const;
-    void AddMethod(Method method) { _methods.push_back(std::move(method)); }
+    /// Adds an operation; throws std::logic_error when the type has one of that name already.
+    void AddMethod(Method method);
     /// The field of that name, or null.
     const FieldInfo* FindField(std::string_view name) const;
-    void AddField(std::unique_ptr<FieldInfo> field) { _fields.push_back(std::move(field)); }
+    /// Adds a field; throws std::logic_error when the type has one of that name already.
+    void AddField(std::unique_ptr<FieldInfo> field);
 
 private:
     std::string _name;

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "engine/assets/FieldError.h"
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/TemplateRef.h"
@@ -24,11 +25,6 @@
 #include "engine/math/Rotation.h"
 
 namespace engine::assets {
-
-using Json = nlohmann::json;
-
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {

@@ -62,7 +62,7 @@ public:
         t.SetLocalPosition(node.position);
         t.SetLocalRotation(node.rotation);
         t.SetLocalScale(node.scale);
-        for (const ComponentSpec& declared : node.components) {
+        for (const ComponentEntry& declared : node.components) {
             object.AddComponent(declared.type->Create());
         }
         for (const TemplateNode& child : node.children) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldInfo.h"
+#include "engine/assets/JsonPath.h"
+#include "engine/assets/Reflect.h"
 
 namespace engine::assets {
 
@@ -23,23 +28,27 @@ class StructFields {
 public:
     struct Entry {
         std::string name;
+        FieldInfo::Mode mode;
         std::function<void(const Json&, S&, ReadContext&)> read;
         std::function<Json(const S&)> write;
     };
 
+    /// Declares a field that templates set and state dumps show.
     template <class V>
     StructFields& Field(std::string name, V S::*member) {
-        _entries.push_back(Entry{std::move(name),
-                                 [member](const Json& j, S& s, ReadContext& ctx) {
-                                     FieldCodec<V>::Read(j, s.*member, ctx);
-                                 },
-                                 [member](const S& s) { return FieldCodec<V>::Write(s.*member); }});
-        return *this;
+        return Add(std::move(name), member, FieldInfo::Mode::Settable);
+    }
+
+    /// Declares run-time state: state dumps show it; a template that sets it is refused.
+    template <class V>
+    StructFields& State(std::string name, V S::*member) {
+        return Add(std::move(name), member, FieldInfo::Mode::State);
     }
 
     const std::vector<Entry>& Entries() const { return _entries; }
 
-    /// The record's fields, declared on first use.
+    /// The record's fields, declared on first use. Throws std::logic_error when the record's
+    /// Reflect declares one name twice.
     static const StructFields& Get() {
         static const StructFields fields = [] {
             StructFields f;
@@ -50,6 +59,22 @@ public:
     }
 
 private:
+    template <class V>
+    StructFields& Add(std::string name, V S::*member, FieldInfo::Mode mode) {
+        for (const Entry& e : _entries) {
+            if (e.name == name) {
+                throw std::logic_error(std::string("record type ") + typeid(S).name() +
+                                       " declares two fields named \"" + name + "\"");
+            }
+        }
+        _entries.push_back(Entry{std::move(name), mode,
+                                 [member](const Json& j, S& s, ReadContext& ctx) {
+                                     FieldCodec<V>::Read(j, s.*member, ctx);
+                                 },
+                                 [member](const S& s) { return FieldCodec<V>::Write(s.*member); }});
+        return *this;
+    }
+
     std::vector<Entry> _entries;
 };
 
@@ -68,16 +93,20 @@ struct FieldCodec<S> {
         S value = out;
         for (const auto& entry : j.items()) {
             const std::string& key = entry.key();
-            const Json& item = entry.value();
+            // The key's pointer, escaped; only made for a message.
+            auto at = [&key] { return JsonPath().Key(key).String(); };
             auto it = std::find_if(entries.begin(), entries.end(),
                                    [&key](const auto& e) { return e.name == key; });
             if (it == entries.end()) {
-                throw FieldError("unknown field \"" + key + "\"", "/" + key);
+                throw FieldError("unknown field \"" + key + "\"", at());
+            }
+            if (it->mode == FieldInfo::Mode::State) {
+                throw FieldError("\"" + key + "\" is run-time state and cannot be set", at());
             }
             try {
-                it->read(item, value, ctx);
+                it->read(entry.value(), value, ctx);
             } catch (const FieldError& e) {
-                throw FieldError(e.what(), "/" + key + e.SubPointer());
+                throw FieldError(e.what(), at() + e.SubPointer());
             }
         }
         out = std::move(value);

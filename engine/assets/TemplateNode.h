@@ -28,7 +28,7 @@ struct FieldValue {
 };
 
 /// A component of a template object and the fields it sets, in the order they are applied.
-struct ComponentSpec {
+struct ComponentEntry {
     const ComponentType* type = nullptr;
     std::vector<FieldValue> values;
 };
@@ -41,7 +41,7 @@ struct TemplateNode {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentEntry> components;
     std::vector<TemplateNode> children;
 };
 

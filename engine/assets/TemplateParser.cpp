@@ -71,7 +71,7 @@ public:
         }
         return std::any_of(
             node->components.begin(), node->components.end(),
-            [isA](const ComponentSpec& declared) { return isA(*declared.type->Create()); });
+            [isA](const ComponentEntry& declared) { return isA(*declared.type->Create()); });
     }
 
 private:
@@ -237,14 +237,14 @@ void TemplateParser::ApplyComponents(TemplateNode& node, const nlohmann::json& l
         }
         // On a template instance an entry of a type the object has already sets that
         // component's fields; otherwise it adds a component.
-        ComponentSpec* declared = nullptr;
+        ComponentEntry* declared = nullptr;
         if (isInstance) {
             auto it = std::find_if(node.components.begin(), node.components.end(),
-                                   [type](const ComponentSpec& s) { return s.type == type; });
+                                   [type](const ComponentEntry& e) { return e.type == type; });
             declared = it == node.components.end() ? nullptr : &*it;
         }
         if (!declared) {
-            node.components.push_back(ComponentSpec{type, {}});
+            node.components.push_back(ComponentEntry{type, {}});
             declared = &node.components.back();
         }
         for (const auto& [key, value] : entry.items()) {
@@ -254,6 +254,10 @@ void TemplateParser::ApplyComponents(TemplateNode& node, const nlohmann::json& l
             const FieldInfo* field = type->FindField(key);
             if (!field) {
                 Fail(at.Key(key), "unknown field \"" + key + "\" of " + typeName);
+            }
+            if (field->IsState()) {
+                Fail(at.Key(key),
+                     "\"" + key + "\" of " + typeName + " is run-time state and cannot be set");
             }
             declared->values.push_back(FieldValue{field, value, _file, at.Key(key), depth});
         }
@@ -298,7 +302,7 @@ void TemplateParser::Check(const std::vector<TemplateNode>& roots, bool isScene)
     std::vector<const TemplateNode*> chain;
     std::function<void(const TemplateNode&)> visit = [&](const TemplateNode& node) {
         chain.push_back(&node);
-        for (const ComponentSpec& declared : node.components) {
+        for (const ComponentEntry& declared : node.components) {
             auto scratch = declared.type->Create();
             for (const FieldValue& v : declared.values) {
                 const int up = v.contextUp;

@@ -5,23 +5,32 @@
 
 #include "engine/assets/ComponentType.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/Reflect.h"
 
 namespace engine::assets {
 
 /// Handed to a component's static Reflect(TypeBuilder<T>&) to declare its fields once:
 ///   static void Reflect(assets::TypeBuilder<Iceberg>& type) {
-///       type.Field("_isBig", &Iceberg::_isBig);
+///       type.Field("_isBig", &Iceberg::_isBig).State("_hits", &Iceberg::_hits);
 ///   }
-/// A field's default is the member's own initialiser.
+/// A field's default is the member's own initialiser. A name used twice on one type, its bases
+/// included, throws std::logic_error.
 template <class C>
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : _type(&type) {}
 
+    /// Declares a field that templates set and state dumps show.
     template <class V>
     TypeBuilder& Field(std::string name, V C::*member) {
-        _type->AddField(std::make_unique<MemberField<V>>(std::move(name), member));
-        return *this;
+        return Add(std::move(name), member, FieldInfo::Mode::Settable);
+    }
+
+    /// Declares run-time state (a status, a counter, a flag the component keeps itself): state
+    /// dumps show it; a template that sets it is refused when it loads.
+    template <class V>
+    TypeBuilder& State(std::string name, V C::*member) {
+        return Add(std::move(name), member, FieldInfo::Mode::State);
     }
 
     /// Declares an operation without arguments that templates may call by name.
@@ -44,7 +53,8 @@ private:
     template <class V>
     class MemberField final : public FieldInfo {
     public:
-        MemberField(std::string name, V C::*member) : FieldInfo(std::move(name)), _member(member) {}
+        MemberField(std::string name, V C::*member, Mode mode)
+            : FieldInfo(std::move(name), mode), _member(member) {}
         void Read(const Json& value, core::Component& component,
                   ReadContext& context) const override {
             // A codec that reads a value without checking its kind first gets nlohmann's
@@ -62,6 +72,12 @@ private:
     private:
         V C::*_member;
     };
+
+    template <class V>
+    TypeBuilder& Add(std::string name, V C::*member, FieldInfo::Mode mode) {
+        _type->AddField(std::make_unique<MemberField<V>>(std::move(name), member, mode));
+        return *this;
+    }
 
     ComponentType* _type;
 };

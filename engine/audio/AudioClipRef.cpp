@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClipRef.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine::audio {
@@ -35,6 +36,10 @@ void FieldCodec<audio::AudioClipRef>::Read(const Json& j, audio::AudioClipRef& o
         throw FieldError(why);
     }
     out = audio::AudioClipRef(path);
+}
+
+Json FieldCodec<audio::AudioClipRef>::Write(const audio::AudioClipRef& r) {
+    return r.Empty() ? Json(nullptr) : Json{{"resource", r.Path()}};
 }
 
 }  // namespace engine::assets

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 
 namespace engine::audio {
 
@@ -42,9 +42,7 @@ struct FieldCodec<audio::AudioClipRef> {
     /// Reads the reference, checking that the sound file exists while the template is checked.
     static void Read(const Json& j, audio::AudioClipRef& out, ReadContext& ctx);
     /// Writes {"resource": path} or null.
-    static Json Write(const audio::AudioClipRef& r) {
-        return r.Empty() ? Json(nullptr) : Json{{"resource", r.Path()}};
-    }
+    static Json Write(const audio::AudioClipRef& r);
 };
 
 }  // namespace engine::assets

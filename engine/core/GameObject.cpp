@@ -55,6 +55,9 @@ void GameObject::RefreshActiveInHierarchy() {
     } else {
         _scene->StopRoutinesOn(*this);
     }
+    for (const auto& c : _components) {
+        _scene->Refresh(*c);
+    }
     // Indexing, not iterators: a waking component may add children.
     for (std::size_t i = 0; i < _transform.Children().size(); ++i) {
         _transform.Children()[i]->GetGameObject().RefreshActiveInHierarchy();

@@ -4,7 +4,30 @@
 
 #include "engine/core/Log.h"
 
+// Only what ticks is ticked. Each tick stage keeps its own list, in creation order, of the
+// components that are started, enabled, active in the hierarchy and not destroy-pending, and whose
+// class overrides that stage's hook. A class that does not is found out by the base hook, which
+// marks the component idle for the stage on its one call. Changes come in through Refresh: a
+// component that starts, is enabled or whose object becomes active is inserted at once (into the
+// live list: the running stage iterates a copy, so it ticks from the next stage); one that leaves
+// is only marked stale and pruned before the next run of that stage, and every stage still asks
+// Ticks() at call time, so what an earlier tick disables or destroys does not tick later.
+//
+// The start queue holds only components ready to start, in the order they woke. One that waits,
+// disabled or inactive, leaves it and is put back in its place when it becomes ready; if the
+// running start pass has already gone by that place, it waits for the next frame.
+
 namespace engine::core {
+
+namespace {
+// Keeps `list` sorted by `key`; newcomers have the largest keys, so this is mostly an append.
+void InsertInOrder(std::vector<Component*>& list, Component& c, std::uint64_t Component::*key) {
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), c.*key,
+        [key](std::uint64_t k, const Component* other) { return k < other->*key; });
+    list.insert(at, &c);
+}
+}  // namespace
 
 Scene::Scene() = default;
 
@@ -30,13 +53,53 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::Register(Component& component) {
+    component._order = _nextOrder++;
     _components.push_back(&component);
 }
 
 void Scene::Wake(Component& component) {
     component._awoken = true;
     component.Awake();
-    _pendingStart.push_back(&component);
+    component._wakeOrder = _nextWakeOrder++;
+    QueueStart(component);
+}
+
+void Scene::QueueStart(Component& component) {
+    if (component._wakeOrder == 0 || component._started || component._queuedToStart ||
+        !Ready(component)) {
+        return;
+    }
+    component._queuedToStart = true;
+    InsertInOrder(component._wakeOrder < _startPassAt ? _startLater : _pendingStart, component,
+                  &Component::_wakeOrder);
+}
+
+void Scene::Refresh(Component& component) {
+    QueueStart(component);
+    for (int stage = 0; stage < Component::kStageCount; ++stage) {
+        const std::uint8_t bit = Component::StageBit(stage);
+        const bool inList = (component._listedStages & bit) != 0;
+        if (Listed(component, stage) && !inList) {
+            InsertInOrder(_ticking[stage], component, &Component::_order);
+            component._listedStages |= bit;
+        } else if (!Listed(component, stage) && inList) {
+            _tickingStale[stage] = true;
+        }
+    }
+}
+
+void Scene::PruneTicking(int stage) {
+    if (!_tickingStale[stage]) {
+        return;
+    }
+    _tickingStale[stage] = false;
+    std::erase_if(_ticking[stage], [stage](Component* c) {
+        if (Listed(*c, stage)) {
+            return false;
+        }
+        c->_listedStages &= static_cast<std::uint8_t>(~Component::StageBit(stage));
+        return true;
+    });
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -120,26 +183,30 @@ void Scene::RunStarts() {
     // Indexing: a Start may add components, whose Start then runs in this same pass.
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
-        if (c->_destroyPending || c->_started) {
-            continue;
-        }
-        if (!c->_enabled || !c->_gameObject->ActiveInHierarchy()) {
-            _stillPending.push_back(c);
+        c->_queuedToStart = false;
+        _startPassAt = c->_wakeOrder;
+        if (c->_started || !Ready(*c)) {
             continue;
         }
         c->_started = true;
+        Refresh(*c);
         c->Start();
     }
-    _pendingStart.swap(_stillPending);
-    _stillPending.clear();
+    _startPassAt = 0;
+    _pendingStart.swap(_startLater);
+    _startLater.clear();
 }
 
 template <class Hook>
-void Scene::ForEachTicking(Hook hook) {
-    _snapshot.assign(_components.begin(), _components.end());
+void Scene::Tick(int stage, Hook hook) {
+    PruneTicking(stage);
+    _snapshot.assign(_ticking[stage].begin(), _ticking[stage].end());
     for (Component* c : _snapshot) {
         if (Ticks(*c)) {
             hook(*c);
+            if ((c->_idleStages & Component::StageBit(stage)) != 0) {
+                _tickingStale[stage] = true;
+            }
         }
     }
 }
@@ -155,13 +222,13 @@ void Scene::ForEachWoken(Hook hook) {
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachTicking([](Component& c) { c.FixedUpdate(); });
+    Tick(Component::kFixedUpdateStage, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdates() {
-    ForEachTicking([](Component& c) { c.Update(); });
+    Tick(Component::kUpdateStage, [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdates() {
-    ForEachTicking([](Component& c) { c.LateUpdate(); });
+    Tick(Component::kLateUpdateStage, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -274,6 +341,9 @@ void Scene::FreeDying() {
     std::erase_if(_routines, [](const RoutineEntry& e) { return e.stopped; });
     std::erase_if(_components, dying);
     std::erase_if(_pendingStart, dying);
+    for (std::vector<Component*>& ticking : _ticking) {
+        std::erase_if(ticking, dying);
+    }
 
     for (Component* c : _dyingComponents) {
         auto& list = c->_gameObject->_components;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +14,8 @@
 namespace engine::core {
 
 /// Owns the scene objects and runs their hooks in the frame order (see FrameLoop).
-/// Ticks iterate a copy of the component list, so adding or destroying during a tick is safe;
-/// destruction itself waits for the end of the frame.
+/// Each tick stage iterates a copy of its list of ticking components, so adding or destroying
+/// during a tick is safe; destruction itself waits for the end of the frame.
 class Scene {
 public:
     Scene();
@@ -96,10 +98,19 @@ private:
     static bool Live(const Component& c) {
         return !c._destroyPending && c._gameObject->ActiveInHierarchy();
     }
-    static bool Ticks(const Component& c) { return c._started && c._enabled && Live(c); }
+    static bool Ready(const Component& c) { return c._enabled && Live(c); }
+    static bool Ticks(const Component& c) { return c._started && Ready(c); }
+    static bool Listed(const Component& c, int stage) {
+        return Ticks(c) && (c._idleStages & Component::StageBit(stage)) == 0;
+    }
 
     void Wake(Component& component);
     void Register(Component& component);
+    // Brings the start queue and the tick lists up to date after the component was started,
+    // enabled or disabled, or its object activated or deactivated.
+    void Refresh(Component& component);
+    void QueueStart(Component& component);
+    void PruneTicking(int stage);
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     void StopRoutinesOn(GameObject& object);
@@ -108,15 +119,20 @@ private:
     void WakeTree(GameObject& object);
     void FreeDying();
     template <class Hook>
-    void ForEachTicking(Hook hook);
+    void Tick(int stage, Hook hook);
     template <class Hook>
     void ForEachWoken(Hook hook);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;
+    std::array<std::vector<Component*>, Component::kStageCount> _ticking;
+    std::array<bool, Component::kStageCount> _tickingStale{};
     std::vector<Component*> _snapshot;
     std::vector<Component*> _pendingStart;
-    std::vector<Component*> _stillPending;
+    std::vector<Component*> _startLater;
+    std::uint64_t _startPassAt = 0;
+    std::uint64_t _nextOrder = 0;
+    std::uint64_t _nextWakeOrder = 1;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     std::vector<GameObject*> _dyingObjects;

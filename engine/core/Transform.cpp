@@ -39,10 +39,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
     }
+    MarkWorldChanged();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        _localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
+        SetLocalScale(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
     }
     _owner->OnParentChanged();
 }
@@ -100,8 +101,48 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+void Transform::MarkWorldChanged() {
+    // A kept placement implies kept ones all the way up, so a changed one has changed below.
+    if (_worldChanged) {
+        return;
+    }
+    _worldChanged = true;
+    for (Transform* child : _children) {
+        child->MarkWorldChanged();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldChanged) {
+        return;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                            glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent) {
+        _parent->UpdateWorld();
+        _localToWorld = _parent->_localToWorld * local;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+    }
+    _worldChanged = false;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    _localPosition = p;
+    MarkWorldChanged();
+}
+
 void Transform::SetLocalRotation(const glm::quat& r) {
     _localRotation = glm::normalize(r);
+    MarkWorldChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    _localScale = s;
+    MarkWorldChanged();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -109,30 +150,25 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = math::Euler(degrees);
+    MarkWorldChanged();
 }
 
 glm::vec3 Transform::Position() const {
-    glm::vec3 p = _localPosition;
-    for (const Transform* t = _parent; t; t = t->_parent) {
-        p = t->_localRotation * (t->_localScale * p) + t->_localPosition;
-    }
-    return p;
+    UpdateWorld();
+    return glm::vec3(_localToWorld[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
-    glm::quat r = _localRotation;
-    for (const Transform* t = _parent; t; t = t->_parent) {
-        r = t->_localRotation * r;
-    }
-    return r;
+    UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * world : world);
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -161,9 +197,8 @@ glm::vec3 Transform::Forward() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                  glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * m : m;
+    UpdateWorld();
+    return _localToWorld;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {

@@ -16,7 +16,9 @@ enum class Space : unsigned char { Self, World };
 
 /// Placement of a scene object: local position, rotation and scale relative to its parent, and
 /// the world placement derived from the chain of parents. +X right, +Y up, +Z forward; angles in
-/// degrees; Euler angles apply about Z, then X, then Y.
+/// degrees; Euler angles apply about Z, then X, then Y. The world matrix and rotation are worked
+/// out on first use and kept until this transform or an ancestor changes (not thread-safe: one
+/// thread reads and writes a scene).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
@@ -44,11 +46,11 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p);
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& r);
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -92,6 +94,10 @@ private:
     friend class Scene;
     void DetachFromParent();
     void RotateBy(const glm::quat& q, Space space);
+    /// Drops the kept world placement of this transform and its descendants.
+    void MarkWorldChanged();
+    /// Works out the world placement if it is not kept.
+    void UpdateWorld() const;
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -99,6 +105,10 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // Kept world placement; while _worldChanged is false, so it is for every ancestor.
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _worldChanged = true;
 };
 
 }  // namespace engine::core

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Transform.h"
 
 namespace engine::physics {

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
@@ -62,8 +63,9 @@ void Rigidbody::Reflect(assets::TypeBuilder<Rigidbody>& type) {
     type.Field("angularDrag", &Rigidbody::_angularDrag);
     type.Field("useGravity", &Rigidbody::_useGravity);
     type.Field("isKinematic", &Rigidbody::_isKinematic);
-    type.Field("velocity", &Rigidbody::_velocity);
-    type.Field("angularVelocity", &Rigidbody::_angularVelocity);
+    // The simulation's own, changed by every step: the dump shows them, templates leave them.
+    type.State("velocity", &Rigidbody::_velocity);
+    type.State("angularVelocity", &Rigidbody::_angularVelocity);
 }
 
 void Rigidbody::Awake() {

@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 
 class btCollisionShape;
@@ -87,7 +87,8 @@ public:
     /// Goes back to the automatic inertia tensor from the next step on.
     void ResetInertiaTensor() { _hasInertiaTensor = false; }
 
-    /// Declares mass, drag, angularDrag, useGravity, isKinematic, velocity and angularVelocity.
+    /// Declares mass, drag, angularDrag, useGravity and isKinematic, and velocity and
+    /// angularVelocity as run-time state (dumped, not set by templates).
     static void Reflect(assets::TypeBuilder<Rigidbody>& type);
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Transform.h"
 
 namespace engine::physics {

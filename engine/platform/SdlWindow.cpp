@@ -89,9 +89,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
     }
-    // Without a display SDL falls back to drivers that show nothing; a visible window was asked.
+    // Without a display SDL falls back to drivers that show nothing; a visible window was asked,
+    // unless the environment named that driver.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!settings.offscreen && (driver == "offscreen" || driver == "dummy")) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!settings.offscreen && (driver == "offscreen" || driver == "dummy") &&
+        !(asked && SDL_strcasecmp(asked, driver.c_str()) == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "no display to open a window on (SDL found only its \"" + driver + "\" driver)";
         return nullptr;
@@ -110,7 +113,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     w->_context = context;
     PinGlDriver();
     w->_liveInput = settings.liveInput;
-    w->_vsync = !settings.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    w->_paced = settings.paced;
+    if (driver == "offscreen") {
+        w->_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    } else {
+        // Unpaced means no vsync either: some drivers wait for the refresh by default.
+        w->_vsync = SDL_GL_SetSwapInterval(settings.paced ? 1 : 0) == 0 && settings.paced;
+    }
     w->UpdateScreenSize();
     return w;
 }
@@ -233,7 +242,7 @@ void SdlWindow::Feed(const InputEvent& event) {
 
 void SdlWindow::Present() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    if (!_vsync && core::Time::TargetFrameRate() > 0 && _lastPresent != 0) {
+    if (_paced && !_vsync && core::Time::TargetFrameRate() > 0 && _lastPresent != 0) {
         const Uint64 frameTicks = frequency / Uint64(core::Time::TargetFrameRate());
         const Uint64 elapsed = SDL_GetPerformanceCounter() - _lastPresent;
         if (elapsed < frameTicks) {
@@ -241,6 +250,9 @@ void SdlWindow::Present() {
         }
     }
     SDL_GL_SwapWindow(_window);
+    if (_finish) {
+        _finish();
+    }
     _lastPresent = SDL_GetPerformanceCounter();
 }
 

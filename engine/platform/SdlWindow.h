@@ -28,10 +28,14 @@ public:
         bool liveInput = true;
         /// Ask for OpenGL ES 3.0 only (the phone's kind of GL) rather than OpenGL 3.3 first.
         bool gles = false;
+        /// Present keeps to the display's refresh (vsync), or without vsync to Time's target
+        /// frame rate. Off for a run on a fixed frame time, which goes as fast as it can.
+        bool paced = true;
     };
 
     /// Opens the window and makes its GL context current (OpenGL 3.3 core, else OpenGL ES 3.0);
-    /// null with the reason in `error` when there is no display or no GL.
+    /// null with the reason in `error` when there is no display or no GL. SDL's offscreen driver
+    /// counts as a display only when asked for (`offscreen`, or SDL_VIDEODRIVER=offscreen).
     static std::unique_ptr<SdlWindow> Open(const Settings& settings, std::string& error);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
@@ -47,7 +51,9 @@ public:
     void SetRecording(std::ostream* out) { _recording = out; }
     /// Makes this window's GL context the current one.
     void MakeCurrent();
-    /// Shows the frame just drawn; without vsync, first waits for the target frame rate.
+    /// Shows the frame just drawn; when paced without vsync, first waits for the target frame
+    /// rate. On SDL's offscreen driver it waits until the frame is finished, so that software GL
+    /// does not pile frames up and then take them all at once.
     void Present();
 
     /// The user closed the window (or the system asked the app to quit).
@@ -70,7 +76,10 @@ private:
     std::ostream* _recording = nullptr;
     bool _quitRequested = false;
     bool _gles = false;
+    bool _paced = true;
     bool _vsync = false;
+    // glFinish on the offscreen driver, where nothing else ends a frame; null elsewhere.
+    void (*_finish)() = nullptr;
 };
 
 }  // namespace engine::platform

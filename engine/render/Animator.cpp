@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/assets/StructFields.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

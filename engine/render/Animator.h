@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/render/AnimatorBinding.h"
 #include "engine/render/AnimatorParameter.h"

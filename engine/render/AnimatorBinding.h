@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/StructFields.h"
+#include "engine/assets/Reflect.h"
 
 namespace engine::render {
 
@@ -20,12 +20,7 @@ struct AnimatorBinding {
     float to = 1.0f;
 
     /// Declares every field under its own name.
-    static void Reflect(assets::StructFields<AnimatorBinding>& fields) {
-        fields.Field("parameter", &AnimatorBinding::parameter)
-            .Field("property", &AnimatorBinding::property)
-            .Field("from", &AnimatorBinding::from)
-            .Field("to", &AnimatorBinding::to);
-    }
+    static void Reflect(assets::StructFields<AnimatorBinding>& fields);
 };
 
 }  // namespace engine::render

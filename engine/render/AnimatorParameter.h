@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/StructFields.h"
+#include "engine/assets/Reflect.h"
 
 namespace engine::render {
 
@@ -14,9 +14,7 @@ struct AnimatorParameter {
     float value = 0.0f;
 
     /// Declares `name` and `value`.
-    static void Reflect(assets::StructFields<AnimatorParameter>& fields) {
-        fields.Field("name", &AnimatorParameter::name).Field("value", &AnimatorParameter::value);
-    }
+    static void Reflect(assets::StructFields<AnimatorParameter>& fields);
 };
 
 }  // namespace engine::render

@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/assets/StructFields.h"
+#include "engine/assets/Reflect.h"
 
 namespace engine::render {
 
@@ -38,20 +38,7 @@ struct AnimatorState {
     float pulseSpeed = 1.0f;
 
     /// Declares every field under its own name.
-    static void Reflect(assets::StructFields<AnimatorState>& fields) {
-        fields.Field("name", &AnimatorState::name)
-            .Field("duration", &AnimatorState::duration)
-            .Field("loop", &AnimatorState::loop)
-            .Field("animateScale", &AnimatorState::animateScale)
-            .Field("scaleFrom", &AnimatorState::scaleFrom)
-            .Field("scaleTo", &AnimatorState::scaleTo)
-            .Field("animateColor", &AnimatorState::animateColor)
-            .Field("colorFrom", &AnimatorState::colorFrom)
-            .Field("colorTo", &AnimatorState::colorTo)
-            .Field("visible", &AnimatorState::visible)
-            .Field("pulse", &AnimatorState::pulse)
-            .Field("pulseSpeed", &AnimatorState::pulseSpeed);
-    }
+    static void Reflect(assets::StructFields<AnimatorState>& fields);
 };
 
 }  // namespace engine::render

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::render {

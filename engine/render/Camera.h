@@ -2,15 +2,15 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/Registered.h"
+#include "engine/core/Registered.h"
 
 namespace engine::render {
 
 /// A perspective camera looking along its object's +Z with +Y up. The first enabled camera on an
 /// active object (in creation order) is the one the frame is drawn through.
-class Camera : public core::Component, public Registered<Camera> {
+class Camera : public core::Component, public core::Registered<Camera> {
 public:
     /// Vertical field of view in degrees.
     float FieldOfView() const { return _fieldOfView; }

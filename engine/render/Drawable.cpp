@@ -1,5 +1,6 @@
 #include "engine/render/Drawable.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshLibrary.h"

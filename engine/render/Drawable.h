@@ -4,9 +4,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/Registered.h"
+#include "engine/core/Registered.h"
 
 namespace engine::render {
 
@@ -15,7 +15,7 @@ class Mesh;
 /// Base of the components that put a built-in mesh (MeshLibrary) on screen in one colour at
 /// their object's placement. Drawn while enabled and on an object active in the hierarchy;
 /// copies of the same mesh and lighting are drawn together in one instanced call.
-class Drawable : public core::Component, public Registered<Drawable> {
+class Drawable : public core::Component, public core::Registered<Drawable> {
 public:
     /// Colour as linear RGBA in [0, 1]; alpha below 1 blends.
     glm::vec4 Color() const { return _color; }

@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include "engine/assets/TypeBuilder.h"
+
 namespace engine::render {
 
 void Light::Reflect(assets::TypeBuilder<Light>& type) {

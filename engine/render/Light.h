@@ -2,15 +2,15 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/Registered.h"
+#include "engine/core/Registered.h"
 
 namespace engine::render {
 
 /// The directional light: it shines along its object's +Z. The first enabled one on an active
 /// object lights the frame.
-class Light : public core::Component, public Registered<Light> {
+class Light : public core::Component, public core::Registered<Light> {
 public:
     glm::vec3 Color() const { return _color; }
     float Intensity() const { return _intensity; }

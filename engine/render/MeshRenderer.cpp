@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/assets/TypeBuilder.h"
+
 namespace engine::render {
 
 void MeshRenderer::Reflect(assets::TypeBuilder<MeshRenderer>& type) {

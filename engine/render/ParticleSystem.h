@@ -6,10 +6,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/assets/StructFields.h"
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/Registered.h"
+#include "engine/core/Registered.h"
 
 namespace engine::render {
 
@@ -36,7 +35,7 @@ struct Particle {
 /// degrees of the object's +Y, fall with `gravityModifier` × 9.81, and live `startLifetime`
 /// seconds, fading out when `fadeOut`. At most `maxParticles` live at once; the storage is made
 /// once, so a running system allocates nothing.
-class ParticleSystem : public core::Component, public Registered<ParticleSystem> {
+class ParticleSystem : public core::Component, public core::Registered<ParticleSystem> {
 public:
     /// Starts emitting from the start of a cycle, or resumes a paused system where it was.
     void Play(bool withChildren = true);

@@ -17,10 +17,15 @@ namespace engine::render {
 
 namespace {
 
-// Sort key: transparent last, then shading, then mesh, so that equal keys make one batch.
-std::uint64_t Key(bool transparent, Shading shading, const Mesh& mesh) {
-    return (std::uint64_t(transparent) << 40) | (std::uint64_t(shading) << 32) |
-           std::uint64_t(std::uint32_t(mesh.Id()));
+// Sort key: transparent last, then shading, then mesh, so that equal batch keys (the upper 32
+// bits) make one batch; the lower 32 bits are the item's index, which keeps creation order
+// within a batch (transparent ones blend in that order) and finds the item again.
+std::uint64_t Key(bool transparent, Shading shading, const Mesh& mesh, std::size_t index) {
+    return (std::uint64_t(transparent) << 63) | (std::uint64_t(shading) << 56) |
+           (std::uint64_t(mesh.Id() & 0xffffff) << 32) | std::uint64_t(std::uint32_t(index));
+}
+std::uint64_t BatchKey(std::uint64_t key) {
+    return key >> 32;
 }
 
 bool InScene(const core::Component& c, const core::Scene& scene) {
@@ -81,17 +86,20 @@ void RenderList::Build(const core::Scene& scene, int width, int height, float ti
     frame.waterLevel = s.waterLevel;
 
     _items.clear();
-    const auto Order = [this] { return static_cast<std::uint32_t>(_items.size()); };
+    _keys.clear();
+    const auto Add = [this](bool transparent, Shading shading, const Mesh& mesh,
+                            const InstanceData& instance) {
+        _keys.push_back(Key(transparent, shading, mesh, _items.size()));
+        _items.push_back(Item{instance, &mesh});
+    };
     Drawable::ForEach([&](const Drawable& d) {
         const Mesh* mesh = InScene(d, scene) ? d.GetMesh() : nullptr;
         if (!mesh) {
             return;
         }
         const glm::vec4 color = d.Color();
-        const bool transparent = color.a < 1.0f;
-        _items.push_back(Item{Key(transparent, d.Unlit() ? Shading::Unlit : Shading::Lit, *mesh),
-                              Order(), InstanceData{d.GetTransform().LocalToWorldMatrix(), color},
-                              mesh});
+        Add(color.a < 1.0f, d.Unlit() ? Shading::Unlit : Shading::Lit, *mesh,
+            InstanceData{d.GetTransform().LocalToWorldMatrix(), color});
     });
     const Mesh* quad = MeshLibrary::Find("quad");
     ParticleSystem::ForEach([&](const ParticleSystem& system) {
@@ -101,21 +109,19 @@ void RenderList::Build(const core::Scene& scene, int width, int height, float ti
         for (const Particle& p : system.Particles()) {
             const glm::mat4 model =
                 glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(p.size));
-            _items.push_back(Item{Key(true, Shading::Particle, *quad), Order(),
-                                  InstanceData{model, p.color}, quad});
+            Add(true, Shading::Particle, *quad, InstanceData{model, p.color});
         }
     });
 
-    // Within a batch instances keep creation order (transparent ones blend in that order);
-    // the order is part of the key because std::stable_sort would allocate every frame.
-    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        return a.key != b.key ? a.key < b.key : a.order < b.order;
-    });
-    for (std::size_t i = 0; i < _items.size(); ++i) {
-        const Item& item = _items[i];
-        if (i == 0 || item.key != _items[i - 1].key) {
-            frame.batches.push_back(DrawBatch{item.mesh, Shading((item.key >> 32) & 0xff),
-                                              ((item.key >> 40) & 1) != 0, static_cast<int>(i), 0});
+    // Sorting bare keys moves far less than sorting the items, and std::stable_sort would
+    // allocate every frame.
+    std::sort(_keys.begin(), _keys.end());
+    for (std::size_t i = 0; i < _keys.size(); ++i) {
+        const std::uint64_t key = _keys[i];
+        const Item& item = _items[key & 0xffffffffu];
+        if (i == 0 || BatchKey(key) != BatchKey(_keys[i - 1])) {
+            frame.batches.push_back(DrawBatch{item.mesh, Shading((key >> 56) & 0x7f),
+                                              (key >> 63) != 0, static_cast<int>(i), 0});
         }
         ++frame.batches.back().count;
         frame.instances.push_back(item.instance);

@@ -21,12 +21,12 @@ public:
 
 private:
     struct Item {
-        std::uint64_t key;
-        std::uint32_t order;
         InstanceData instance;
         const Mesh* mesh;
     };
     std::vector<Item> _items;
+    // One sort key per item, with the item's index in it.
+    std::vector<std::uint64_t> _keys;
 };
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/assets/TypeBuilder.h"
+
 namespace engine::render {
 
 void RenderSettings::Reflect(assets::TypeBuilder<RenderSettings>& type) {

@@ -3,16 +3,16 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/Registered.h"
+#include "engine/core/Registered.h"
 
 namespace engine::render {
 
 /// The look of the world around the objects: ambient light, distance fog, the sky gradient and
 /// the water surface. The first enabled one on an active object counts; without one the
 /// defaults below are used.
-class RenderSettings : public core::Component, public Registered<RenderSettings> {
+class RenderSettings : public core::Component, public core::Registered<RenderSettings> {
 public:
     glm::vec3 ambientColor{0.42f, 0.48f, 0.56f};
     glm::vec3 fogColor{0.78f, 0.86f, 0.93f};

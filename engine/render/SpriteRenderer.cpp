@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/assets/TypeBuilder.h"
+
 namespace engine::render {
 
 void SpriteRenderer::Reflect(assets::TypeBuilder<SpriteRenderer>& type) {

@@ -11,7 +11,7 @@ class Tweens;
 
 /// A handle on one tween of a Tweens system, returned when the tween is made; the setters are
 /// meant to be chained right then. Once the tween has completed, been cancelled or been dropped
-/// (its target destroyed), every call on the handle does nothing. A default handle names no
+/// (its owner destroyed), every call on the handle does nothing. A default handle names no
 /// tween. A handle must not outlive its Tweens system.
 class Tween {
 public:
@@ -20,10 +20,11 @@ public:
 
     /// Waits `seconds` (negative: 0) before the tween starts; only before it has started.
     Tween& Delay(float seconds);
-    /// Called once when the delay is over, before the tween reads its start value and takes its
-    /// first step (so it may set up the value to start from); only before it has started.
+    /// Called once when the delay is over, before the tween reads its start value through its
+    /// getter and takes its first step (so it may set up the value to start from); only before
+    /// it has started.
     Tween& OnStart(std::function<void()> callback);
-    /// Called once, in the frame in which the target reaches the end value exactly.
+    /// Called once, in the frame in which the setter is given the end value exactly.
     Tween& OnComplete(std::function<void()> callback);
     /// How progress maps to the blend; Linear unless set.
     Tween& Ease(Easing easing);
@@ -34,9 +35,9 @@ public:
 
 private:
     friend class Tweens;
-    Tween(Tweens& owner, std::uint64_t id) : _owner(&owner), _id(id) {}
+    Tween(Tweens& tweens, std::uint64_t id) : _tweens(&tweens), _id(id) {}
 
-    Tweens* _owner = nullptr;
+    Tweens* _tweens = nullptr;
     std::uint64_t _id = 0;
 };
 

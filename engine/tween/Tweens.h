@@ -1,40 +1,35 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
-
-namespace engine::core {
-class GameObject;
-class Transform;
-}  // namespace engine::core
-
-namespace engine::ui {
-class CanvasGroup;
-}  // namespace engine::ui
+#include "engine/tween/TweenValue.h"
 
 namespace engine::tween {
 
-/// Runs tweens: values of scene objects moved from where they are to an end value over a time.
-/// As a frame system it advances every tween in the tween stage (after the late ticks):
+/// Runs tweens: a value (see TweenValue) moved from where it is to an end value over a time,
+/// read through a getter and written through a setter. As a frame system it advances every
+/// tween in the tween stage (after the late ticks):
 /// - each tween's clock runs from the first tween stage after it was made; a tween made during
 ///   the stage (by a callback) takes its first step in the next frame;
-/// - once its clock reaches the delay, the start callback runs, the start value is read from the
-///   target and the tween steps: value = lerp(start, end, ease(t)), t = (clock - delay) /
-///   duration; when t reaches 1 (at once for a duration of 0) the target gets the end value
+/// - once its clock reaches the delay, the start callback runs, the start value is read through
+///   the getter and the tween steps: value = blend(start, end, ease(t)), t = (clock - delay) /
+///   duration; when t reaches 1 (at once for a duration of 0) the setter gets the end value
 ///   exactly and the completion callback runs;
 /// - tweens step in the order they were made, so when several drive the same value the one made
 ///   last wins in every frame it runs; nothing is cancelled automatically;
-/// - targets are held weakly: a tween whose target has been freed is dropped without callbacks.
-/// Steady frames allocate nothing: finished tweens are removed and their storage reused.
+/// - owners are held weakly: a tween whose owner has been freed is dropped without callbacks.
+/// Steady frames allocate nothing: a tween allocates when it is made, finished tweens are
+/// removed and their storage reused.
 class Tweens final : public core::FrameSystem {
 public:
     /// No tweens; not current until SetCurrent makes it so.
@@ -49,18 +44,20 @@ public:
     /// Makes `tweens` (may be null) the current system.
     static void SetCurrent(Tweens* tweens);
 
-    /// Moves the group's alpha to `to` over `duration` seconds.
-    Tween Alpha(ui::CanvasGroup& group, float to, float duration);
-    /// Moves the local scale, from its x, to `to` on all three axes over `duration` seconds.
-    Tween Scale(core::Transform& transform, float to, float duration);
-    /// Turns the local rotation to Euler angles `eulerTo` (degrees) the shorter way over
-    /// `duration` seconds.
-    Tween Rotation(core::Transform& transform, glm::vec3 eulerTo, float duration);
+    /// Moves a value from what `get()` returns when the tween starts to `to` over `duration`
+    /// seconds (negative: 0), passing every step to `set(value)`. `owner` is the object (a
+    /// component or game object) whose value it is: `get` and `set` are called only while it is
+    /// present, so they may hold it, or what it owns, by reference.
+    template <TweenGetter Get, std::invocable<const ValueOf<Get>&> Set>
+    Tween To(const core::Object& owner, Get get, Set set, ValueOf<Get> to, float duration) {
+        return Add(owner,
+                   std::make_unique<ValueTrack<ValueOf<Get>, Get, Set>>(std::move(get),
+                                                                        std::move(set), to),
+                   duration);
+    }
 
-    /// Cancels every tween on the group (see Tween::Cancel).
-    void Cancel(const ui::CanvasGroup& group);
-    /// Cancels every scale and rotation tween on the transform.
-    void Cancel(const core::Transform& transform);
+    /// Cancels every tween of `owner` (see Tween::Cancel).
+    void Cancel(const core::Object& owner);
 
     /// Tweens waiting out their delay or running.
     int ActiveCount() const;
@@ -71,33 +68,46 @@ public:
 private:
     friend class Tween;
 
-    enum class Kind : unsigned char { Alpha, Scale, Rotation };
+    // The value side of a tween, whatever its type.
+    class Track {
+    public:
+        virtual ~Track() = default;
+        virtual void ReadStart() = 0;
+        // Sets the value `blend` of the way from the start to the end; the end itself at 1.
+        virtual void Apply(float blend) = 0;
+    };
+
+    template <class T, class Get, class Set>
+    class ValueTrack final : public Track {
+    public:
+        ValueTrack(Get get, Set set, T to) : _get(std::move(get)), _set(std::move(set)), _to(to) {}
+        void ReadStart() override { _from = _get(); }
+        void Apply(float blend) override { _set(blend >= 1.0f ? _to : Blend(_from, _to, blend)); }
+
+    private:
+        Get _get;
+        Set _set;
+        T _from{};
+        T _to;
+    };
 
     struct Record {
         std::uint64_t id = 0;
-        Kind kind = Kind::Alpha;
-        core::Ref<ui::CanvasGroup> group;
-        core::Ref<core::GameObject> object;
+        core::Ref<const core::Object> owner;
+        std::unique_ptr<Track> track;
         float delay = 0.0f;
         float duration = 0.0f;
         float clock = 0.0f;
         Easing easing = Easing::Linear;
         bool started = false;
         bool finished = false;
-        float fromValue = 0.0f;
-        float toValue = 0.0f;
-        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
         std::function<void()> onStart;
         std::function<void()> onComplete;
     };
 
-    Tween Add(Record record);
-    /// The unfinished tween with this id in `owner` (may be null), or null.
-    static Record* Find(Tweens* owner, std::uint64_t id);
-    static bool TargetPresent(const Record& record);
-    static void ReadStart(Record& record);
-    static void Apply(Record& record, float blend);
+    Tween Add(const core::Object& owner, std::unique_ptr<Track> track, float duration);
+    /// The unfinished tween with this id in `tweens` (may be null), or null.
+    static Record* Find(Tweens* tweens, std::uint64_t id);
     static void Finish(Record& record);
 
     std::vector<Record> _records;

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"

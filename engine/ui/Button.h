@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentCall.h"
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/PointerHandler.h"

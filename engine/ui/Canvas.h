@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/Registered.h"
+#include "engine/core/Registered.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/UiRect.h"
 
@@ -14,7 +14,7 @@ namespace engine::ui {
 ///   exp(lerp(log(width / referenceWidth), log(height / referenceHeight), matchWidthOrHeight)).
 /// Canvases are drawn in increasing `sortOrder`, equal ones in creation order. Every canvas is a
 /// root of its own, even one placed below another canvas. Its Transform plays no part in layout.
-class Canvas : public core::Component, public render::Registered<Canvas> {
+class Canvas : public core::Component, public core::Registered<Canvas> {
 public:
     /// 0 follows the width, 1 the height, 0.5 both half and half.
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/assets/TypeBuilder.h"
+
 namespace engine::ui {
 
 void CanvasGroup::Reflect(assets::TypeBuilder<CanvasGroup>& type) {

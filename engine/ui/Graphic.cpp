@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/assets/TypeBuilder.h"
+
 namespace engine::ui {
 
 void Graphic::Reflect(assets::TypeBuilder<Graphic>& type) {

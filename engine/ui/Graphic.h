@@ -2,7 +2,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/render/FrameData.h"
 #include "engine/ui/Sprites.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/render/FrameData.h"
 
 namespace engine::ui {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Font.h"
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/render/FrameData.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAlignment.h"

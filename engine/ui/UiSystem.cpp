@@ -117,7 +117,7 @@ bool UiSystem::IsPointerOverUi() {
 
 void UiSystem::CollectCanvases() {
     _canvases.clear();
-    render::Registered<Canvas>::ForEach([this](Canvas& canvas) {
+    core::Registered<Canvas>::ForEach([this](Canvas& canvas) {
         if (canvas.HasGameObject() && &canvas.GetScene() == _scene && canvas.IsActiveAndEnabled() &&
             !canvas.IsDestroyPending()) {
             // After every canvas of the same or a lower order: creation order among equals.

@@ -110,6 +110,11 @@ void AudioMaster::SwitchSound() {
     }
 }
 
+void AudioMaster::ResetStatics() {
+    AudioEnabled = true;
+    _clips.clear();
+}
+
 void AudioMaster::Prepare() {
     _activeEffectSources.Clear();
     _freeEffectSources.Clear();

@@ -7,7 +7,7 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Ref.h"
-#include "game/audio/AudioEffectType.h"
+#include "game/flow/AudioEffectType.h"
 #include "game/flow/RestartableObject.h"
 
 namespace engine::audio {
@@ -54,6 +54,9 @@ public:
     static void PlayEffect(AudioEffectType et);
     /// Toggles AudioEnabled through SetSoundActivity on the instance.
     static void SwitchSound();
+    /// Back to program start: AudioEnabled on and no clips. The end of a run calls it (the
+    /// instance itself goes with its scene).
+    static void ResetStatics();
 
     /// Switches all sound on or off: on starts the music (unless paused; effects are not
     /// resumed), off stops the effects still out and the music. Nothing when `x` is the switch.

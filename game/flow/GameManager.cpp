@@ -11,13 +11,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
-#include "game/audio/AudioMaster.h"
+#include "game/flow/GameScreen.h"
+#include "game/flow/GameSound.h"
 #include "game/flow/IPausable.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/RestartableObject.h"
-#include "game/ui/Interface.h"
-#include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Analytics.h"
 #include "game/vantor/Saves.h"
 
@@ -87,7 +86,7 @@ void GameManager::Awake() {
     if (!_currentLevelSettings) {
         _currentLevelSettings = _levelManager->LoadLevel();
     }
-    _uiManager = GetScene().FindObjectOfType<Interface>();
+    _uiManager = GetScene().FindObjectOfType<GameScreen>();
     if (!_uiManager) {
         engine::core::Log::Error(
             "GameManager: no Interface in the scene; the screen will not change");
@@ -100,7 +99,9 @@ void GameManager::Start() {
     PrepareAwaitWindow();
     _isPaused = false;
     _pauseEvent.Raise(false);
-    AudioMaster::Instance(GetScene());
+    if (GameSound* sound = GameSound::Current()) {
+        sound->Prepare(GetScene());
+    }
 }
 
 void GameManager::Update() {
@@ -117,7 +118,7 @@ void GameManager::Update() {
 
 void GameManager::StartSession() {
     _status = GameStatus::SessionActive;
-    if (Interface* ui = Ui("SetWindow(Game)")) {
+    if (GameScreen* ui = Ui("SetWindow(Game)")) {
         ui->SetWindow(WindowType::Game);
     }
     Analytics::Raise(Analytics::OnLevelStart, Saves::Level());
@@ -133,32 +134,28 @@ void GameManager::EndGame(bool reachedFinish, int count, int maxCount) {
     }
     const float pc =
         maxCount == 0 ? 0.0f : static_cast<float>(count) / static_cast<float>(maxCount);
-    Interface* ui = Interface::Instance(GetScene());
-    PointsCountWindow* window = ui ? ui->PointsCountWindow() : nullptr;
-    if (!window) {
-        // Nothing will call back: decide the outcome here so that the run does not hang.
-        const bool wins = _gameSettings->StarsFor(pc) > 0;
-        engine::core::Log::Error(
-            std::string(ui ? "GameManager: the Interface has no PointsCountWindow"
-                           : "GameManager: no Interface in the scene") +
-            "; the result is not counted and the level is " + (wins ? "won" : "failed") +
-            " at once");
-        wins ? Win() : Fail();
+    engine::core::Ref<GameManager> self(this);
+    const auto fail = [self] {
+        if (self) {
+            self->Fail();
+        }
+    };
+    const auto win = [self] {
+        if (self) {
+            self->Win();
+        }
+    };
+    GameScreen* ui = _uiManager.Get();
+    if (ui && ui->CountResult(pc, count, maxCount, fail, win)) {
         return;
     }
-    engine::core::Ref<GameManager> self(this);
-    window->CountResult(
-        pc, count, maxCount,
-        [self] {
-            if (self) {
-                self->Fail();
-            }
-        },
-        [self] {
-            if (self) {
-                self->Win();
-            }
-        });
+    // Nothing will call back: decide the outcome here so that the run does not hang.
+    const bool wins = _gameSettings->StarsFor(pc) > 0;
+    engine::core::Log::Error(std::string(ui ? "GameManager: the Interface has no PointsCountWindow"
+                                            : "GameManager: no Interface in the scene") +
+                             "; the result is not counted and the level is " +
+                             (wins ? "won" : "failed") + " at once");
+    wins ? Win() : Fail();
 }
 
 void GameManager::Fail() {
@@ -167,11 +164,11 @@ void GameManager::Fail() {
     }
     engine::platform::Haptics::Failure();
     Analytics::Raise(Analytics::OnLevelFail, Saves::Level());
-    if (Interface* ui = Ui("SetWindow(Fail)")) {
+    if (GameScreen* ui = Ui("SetWindow(Fail)")) {
         ui->SetWindow(WindowType::Fail);
     }
     _status = GameStatus::GameResultCounted;
-    AudioMaster::PlayEffect(AudioEffectType::Fail);
+    GameSound::Play(AudioEffectType::Fail);
 }
 
 void GameManager::Win() {
@@ -179,7 +176,7 @@ void GameManager::Win() {
         return;
     }
     Analytics::Raise(Analytics::OnLevelComplete, Saves::Level());
-    if (Interface* ui = Ui("SetWindow(Complete)")) {
+    if (GameScreen* ui = Ui("SetWindow(Complete)")) {
         ui->SetWindow(WindowType::Complete);
     }
     engine::platform::Haptics::Success();
@@ -188,7 +185,7 @@ void GameManager::Win() {
         Saves::SetLevel(Saves::Level() + 1);
     }
     _status = GameStatus::GameResultCounted;
-    AudioMaster::PlayEffect(AudioEffectType::Victory);
+    GameSound::Play(AudioEffectType::Victory);
 }
 
 void GameManager::Restart() {
@@ -227,14 +224,14 @@ void GameManager::LevelChanged(LevelSettings* ls) {
 }
 
 void GameManager::PrepareAwaitWindow() {
-    if (Interface* ui = Ui("SetWindow(Start)")) {
+    if (GameScreen* ui = Ui("SetWindow(Start)")) {
         ui->SetWindow(WindowType::Start);
         ui->SetLevelLabel();
     }
     _status = GameStatus::AwaitStart;
 }
 
-Interface* GameManager::Ui(std::string_view call) const {
+GameScreen* GameManager::Ui(std::string_view call) const {
     if (!_uiManager) {
         engine::core::Log::Error("GameManager: no Interface in the scene; " + std::string(call) +
                                  " skipped");

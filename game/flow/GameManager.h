@@ -16,7 +16,6 @@
 #include "game/flow/PlayerSettings.h"
 
 class IPausable;
-class Interface;
 
 namespace engine::core {
 class Scene;
@@ -24,15 +23,17 @@ class Scene;
 
 namespace FloeRunner {
 
+class GameScreen;
 class LevelManager;
 class LevelSettings;
 class RestartableObject;
 
 /// The one controller of a play-through. When it wakes it makes default tuning assets for the
 /// missing ones, finds or creates the level manager and has the current level loaded, and finds
-/// the interface root; then it runs the state machine of a run (waiting for the first tap,
-/// running, ended, result counted, changing level) and owns the event hub that restarts,
-/// re-levels and pauses every restartable object.
+/// the screen (the interface root); then it runs the state machine of a run (waiting for the
+/// first tap, running, ended, result counted, changing level) and owns the event hub that
+/// restarts, re-levels and pauses every restartable object. It reaches the screen and the sound
+/// only through GameScreen and GameSound.
 class GameManager : public engine::core::Component {
 public:
     enum class GameStatus : std::uint8_t {
@@ -105,8 +106,8 @@ private:
     void Fail();
     void Win();
     void PrepareAwaitWindow();
-    /// The interface root, or null with an error naming the skipped `call`.
-    Interface* Ui(std::string_view call) const;
+    /// The screen, or null with an error naming the skipped `call`.
+    GameScreen* Ui(std::string_view call) const;
 
     static inline engine::core::Ref<GameManager> _current;
 
@@ -114,7 +115,7 @@ private:
     std::shared_ptr<FloeRunner::CameraSettings> _cameraSettings;
     std::shared_ptr<FloeRunner::GameSettings> _gameSettings;
     engine::core::Ref<LevelManager> _levelManager;
-    engine::core::Ref<Interface> _uiManager;
+    engine::core::Ref<GameScreen> _uiManager;
     engine::core::Ref<LevelSettings> _currentLevelSettings;
     bool _isPaused = false;
     engine::core::Event<> _restartEvent;

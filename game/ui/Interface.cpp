@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/ui/Text.h"
 #include "game/ui/PointsCountWindow.h"
@@ -43,6 +44,16 @@ void Interface::SetWindow(WindowType type) {
     }
     ShowWindow(_windows.Complete, type == WindowType::Complete);
     ShowWindow(_windows.Fail, type == WindowType::Fail);
+}
+
+bool Interface::CountResult(float pc, int count, int maxCount, std::function<void()> failAction,
+                            std::function<void()> winAction) {
+    FloeRunner::PointsCountWindow* window = PointsCountWindow();
+    if (!window) {
+        return false;
+    }
+    window->CountResult(pc, count, maxCount, std::move(failAction), std::move(winAction));
+    return true;
 }
 
 void Interface::SetLevelLabel() {

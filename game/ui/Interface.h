@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/assets/StructFields.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/flow/GameScreen.h"
+#include "game/flow/WindowType.h"
 #include "game/ui/Singleton.h"
-#include "game/ui/WindowType.h"
 
 namespace engine::ui {
 class Text;
@@ -16,9 +19,10 @@ class PointsCountWindow;
 }
 
 /// The user-interface root: the start panel, the level label, the two end windows and the
-/// result counting window, all set in the scene. The game manager switches the screen through
-/// SetWindow and refreshes the label through SetLevelLabel.
-class Interface : public Singleton<Interface> {
+/// result counting window, all set in the scene. It is the game manager's screen: the manager
+/// switches it through SetWindow, refreshes the label through SetLevelLabel and hands a finished
+/// run to the counting window through CountResult.
+class Interface : public Singleton<Interface, FloeRunner::GameScreen> {
 public:
     /// The two end windows.
     struct WindowsPreset {
@@ -34,9 +38,13 @@ public:
 
     /// Switches the screen: the start panel is shown only for Start, the fail window only for
     /// Fail, the complete window only for Complete. Parts the scene does not set are skipped.
-    void SetWindow(WindowType type);
+    void SetWindow(WindowType type) override;
     /// Sets the level label, when there is one, to "LEVEL " and the saved level number + 1.
-    void SetLevelLabel();
+    void SetLevelLabel() override;
+    /// Starts the count on the result counting window (PointsCountWindow::CountResult); false
+    /// when the scene sets none.
+    bool CountResult(float pc, int count, int maxCount, std::function<void()> failAction,
+                     std::function<void()> winAction) override;
 
     /// The screen last asked for through SetWindow (Start before the first call).
     WindowType CurrentWindow() const { return _currentWindow; }

@@ -10,9 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Text.h"
-#include "game/audio/AudioMaster.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/GameSound.h"
 
 namespace FloeRunner {
 
@@ -107,7 +107,7 @@ void PointsCountWindow::Update() {
     if (_effectProgress > StarThreshold(_starsDrawn)) {
         PlayStar(_starsDrawn, animatorEffectClipName);
         ++_starsDrawn;
-        AudioMaster::PlayEffect(AudioEffectType::Ding);
+        GameSound::Play(AudioEffectType::Ding);
     }
 }
 

@@ -6,9 +6,10 @@
 
 /// Base of a component type T that exists once in a scene. The instance is the one that woke
 /// last, or, before any has woken (or after it was destroyed), the first active one found in
-/// the scene that asks.
-template <class T>
-class Singleton : public engine::core::Component {
+/// the scene that asks. `Base` is the component class that T derives from through it (a
+/// component interface that a lower folder declares, such as FloeRunner::GameScreen).
+template <class T, class Base = engine::core::Component>
+class Singleton : public Base {
 public:
     /// The recorded instance; when it is absent, looks up the first active T in `scene` and
     /// records it. Null when there is none.

@@ -8,4 +8,10 @@ void Analytics::Raise(const engine::core::Event<int>& callback, int level) {
     }
 }
 
+void Analytics::Clear() {
+    OnLevelStart.Clear();
+    OnLevelComplete.Clear();
+    OnLevelFail.Clear();
+}
+
 }  // namespace Vantor::Analytics

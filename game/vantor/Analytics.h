@@ -19,6 +19,8 @@ public:
 
     /// Raises `callback` with `level` when it has handlers.
     static void Raise(const engine::core::Event<int>& callback, int level);
+    /// Takes every handler off the three callbacks; the end of a run calls it.
+    static void Clear();
 };
 
 }  // namespace Vantor::Analytics

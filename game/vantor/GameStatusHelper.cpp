@@ -25,7 +25,7 @@ void GameStatusHelper::Create(engine::core::Scene& scene) {
     created = true;
 }
 
-void GameStatusHelper::TEST_ResetCreated() {
+void GameStatusHelper::ResetCreated() {
     created = false;
 }
 

@@ -23,11 +23,11 @@ public:
     /// Makes the object OBJECT_NAME with a GameStatusHelper in `scene`, kept across scene loads;
     /// nothing when Created.
     static void Create(engine::core::Scene& scene);
+    /// Created reads false again, so that the next Create makes a helper (Saves::Unload, at the
+    /// end of a run).
+    static void ResetCreated();
 
     static void Reflect(engine::assets::TypeBuilder<GameStatusHelper>&) {}
-
-    /// Test aid: Created reads false again (the object, if still there, stays).
-    static void TEST_ResetCreated();
 
 protected:
     void OnApplicationQuit() override;

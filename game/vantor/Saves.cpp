@@ -139,9 +139,10 @@ engine::core::Scene* Saves::CurrentScene() {
     return currentScene;
 }
 
-void Saves::TEST_Unload() {
+void Saves::Unload() {
     values = Values{};
-    GameStatusHelper::TEST_ResetCreated();
+    currentScene = nullptr;
+    GameStatusHelper::ResetCreated();
 }
 
 }  // namespace Vantor::Saves

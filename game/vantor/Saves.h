@@ -13,9 +13,9 @@ namespace Vantor::Saves {
 /// of them; they are written back by Save, which the hidden "[Vantor/Saves.Helper]" object calls
 /// when the app is paused, loses the focus or quits (GameStatusHelper).
 ///
-/// The helper is made in the current scene (SetCurrentScene, set by the app before the first
-/// frame): as soon as Saves is loaded and a current scene is set, whichever comes second. Without
-/// a current scene (a tool, a test of values only) Saves works but nothing saves it on its own.
+/// The helper is made in the current scene (SetCurrentScene, set when a run starts): as soon as
+/// Saves is loaded and a current scene is set, whichever comes second. Without a current scene
+/// (a tool, a test of values only) Saves works but nothing saves it on its own.
 class Saves {
 public:
     static constexpr std::string_view LEVEL_KEY = "Level";
@@ -48,14 +48,15 @@ public:
     /// Deletes the five keys from the stored settings; the values in memory stay as they are.
     static void Reset();
 
-    /// The scene in which the helper object is made; null (the default) for none. The app sets
-    /// it before the first frame and clears it before the scene goes away.
+    /// The scene in which the helper object is made; null (the default) for none. The start of
+    /// a run sets it to the run's scene (FloeRunner::GameRun); Unload clears it.
     static void SetCurrentScene(engine::core::Scene* scene);
     static engine::core::Scene* CurrentScene();
 
-    /// Test aid: forgets the loaded values and the helper, so that the next use loads again from
-    /// the current stored settings.
-    static void TEST_Unload();
+    /// Forgets the loaded values, the current scene and the helper, so that the next use loads
+    /// again from the stored settings current then and makes a new helper. The end of a run
+    /// calls it, after its scene is gone.
+    static void Unload();
 
 private:
     static void EnsureLoaded();

@@ -15,7 +15,6 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "game/vantor/Saves.h"
 #include "tests/engine/assets/TestComponents.h"
 #include "tests/support/TempDir.h"
 
@@ -96,7 +95,6 @@ protected:
         options.assetsOverlay = overlay.Path().string();
     }
     int Run() {
-        Vantor::Saves::Saves::TEST_Unload();  // each run is a fresh app, as a new process is
         CaptureStderr();
         const int code = App(options).Run();
         err = GetCapturedStderr();
@@ -369,6 +367,40 @@ TEST_F(MainSceneTest, ATapStartsTheRunAndNoTapKeepsWaiting) {
         const nlohmann::json* manager = Find(dump, "GameManager");
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ((*manager)["_status"], c.status) << c.script;
+    }
+}
+
+// Two runs in one process are two apps: each reads its own data folder, makes its own saves'
+// helper and writes its own progress back when it quits.
+TEST_F(MainSceneTest, TwoRunsInOneProcessKeepTheirOwnProgress) {
+    struct Case {
+        const char* folder;
+        const char* settings;  // null: a fresh install
+        int level;
+        int sounds;
+    };
+    const Case cases[] = {{"first", R"({"Level": 2, "Sounds": 0})", 2, 0},
+                          {"second", nullptr, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::filesystem::path data = dir.Path() / c.folder;
+        std::filesystem::create_directories(data);
+        if (c.settings) {
+            dir.Write(std::string(c.folder) + "/settings.json", c.settings);
+        }
+        options.dataDir = data.string();
+        const nlohmann::json dump = RunFor(10);
+        int helpers = 0;
+        for (const auto& object : dump["objects"]) {
+            helpers += object["components"].contains("GameStatusHelper") ? 1 : 0;
+        }
+        EXPECT_EQ(helpers, 1);
+        const nlohmann::json* levels = Find(dump, "LevelManager");
+        ASSERT_NE(levels, nullptr);
+        EXPECT_EQ((*levels)["CurrentLevelIndex"], c.level);
+        const auto saved = nlohmann::json::parse(TempDir::Read(data / "settings.json"));
+        EXPECT_EQ(saved["Level"], c.level);
+        EXPECT_EQ(saved["Sounds"], c.sounds);
     }
 }
 

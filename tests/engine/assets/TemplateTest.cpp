@@ -131,8 +131,9 @@ TEST_F(TemplateTest, SceneRootsReferToEachOtherAndTheOverlayComesFirst) {
 TEST_F(TemplateTest, StateDumpNamesEveryRegisteredField) {
     builtIn.Write("Ship.json", R"({"name": "Ship", "children": [{"name": "Model"}],
       "components": [{"type": "Floe", "_size": "Big", "_target": {"ref": "Model"},
-                      "_piece": {"resource": "Ship"}}, {"type": "Marker"}]})");
-    Make("Ship");
+                      "_piece": {"resource": "Ship"}, "_legs": [{"length": 2}]},
+                     {"type": "Marker"}]})");
+    Make("Ship").GetComponent<Floe>()->_legs[0].strides = 5;
     const auto dump = StateDump::Capture(scene, 7, 0.5f, ComponentRegistry::Global());
     EXPECT_EQ(dump["frame"], 7);
     const auto& ship = dump["objects"][0];
@@ -144,6 +145,9 @@ TEST_F(TemplateTest, StateDumpNamesEveryRegisteredField) {
     EXPECT_EQ(floe["_target"], (nlohmann::json{{"ref", "Ship/Model"}}));
     EXPECT_EQ(floe["_piece"], (nlohmann::json{{"resource", "Ship"}}));
     EXPECT_EQ(floe["_partner"], nullptr);
+    // Run-time state, which no template may set, is shown as it is now.
+    EXPECT_EQ(floe["_wakes"], 1);
+    EXPECT_EQ(floe["_legs"], (nlohmann::json::parse(R"([{"length": 2.0, "strides": 5}])")));
     EXPECT_TRUE(ship["components"].contains("Marker"));
     EXPECT_EQ(dump["objects"][1]["path"], "Ship/Model");
 }
@@ -220,6 +224,8 @@ class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterf
 
 TEST_P(TemplateErrorTest, NamesTheFileThePointerAndTheReason) {
     builtIn.Write("Prefabs/Good.json", R"({"name": "Good"})");
+    builtIn.Write("Prefabs/Floating.json", R"({"components": [{"type": "Floe"}],
+      "children": [{"name": "Model", "components": [{"type": "Floe"}]}]})");
     builtIn.Write("Prefabs/Loop.json", R"({"children": [{"template": "Prefabs/Loop"}]})");
     builtIn.Write("Prefabs/Ping.json", R"({"children": [{"template": "Prefabs/Pong"}]})");
     builtIn.Write("Prefabs/Pong.json", R"({"template": "Prefabs/Ping"})");
@@ -285,6 +291,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "contains itself"},
         BadTemplate{"KeyWithEscapedCharacters", R"({"components": [{"type": "Floe", "a/b~c": 1}]})",
                     "Broken.json", "/components/0/a~1b~0c", "unknown field"},
+        BadTemplate{"KeyWithEscapedCharactersInARecord",
+                    R"({"components": [{"type": "Floe", "_legs": [{"a/b~c": 1}]}]})", "Broken.json",
+                    "/components/0/_legs/0/a~1b~0c", "unknown field \"a/b~c\""},
+        // Run-time state is refused wherever a template sets fields.
+        BadTemplate{"StateInAScene",
+                    R"({"objects": [{"components": [{"type": "Floe", "_wakes": 2}]}]})",
+                    "Broken.json", "/objects/0/components/0/_wakes",
+                    "\"_wakes\" of Floe is run-time state and cannot be set"},
+        BadTemplate{"StateOnAnInstance",
+                    R"({"children": [{"template": "Prefabs/Floating",
+                                      "components": [{"type": "Floe", "_wakes": 2}]}]})",
+                    "Broken.json", "/children/0/components/0/_wakes",
+                    "\"_wakes\" of Floe is run-time state and cannot be set"},
+        BadTemplate{"StateInAnOverride",
+                    R"({"children": [{"template": "Prefabs/Floating", "overrides":
+                        {"Model": {"components": [{"type": "Floe", "_wakes": 2}]}}}]})",
+                    "Broken.json", "/children/0/overrides/Model/components/0/_wakes",
+                    "\"_wakes\" of Floe is run-time state and cannot be set"},
+        BadTemplate{"StateInARecord",
+                    R"({"components": [{"type": "Floe", "_legs": [{}, {"strides": 3}]}]})",
+                    "Broken.json", "/components/0/_legs/1/strides",
+                    "\"strides\" is run-time state and cannot be set"},
         BadTemplate{"TextAfterTheDocument", R"({"name": "A"} {})", "Broken.json", "",
                     "syntax error"},
         // Numbers that JSON can write but a double cannot hold used to end the game.

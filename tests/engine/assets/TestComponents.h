@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/StructFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -20,6 +21,16 @@ struct engine::assets::EnumNames<engine::assets::testing::Size> {
 
 namespace engine::assets::testing {
 
+/// A record with a field that templates set and one that only the code changes.
+struct Leg {
+    float length = 1.0f;
+    int strides = 0;
+
+    static void Reflect(StructFields<Leg>& fields) {
+        fields.Field("length", &Leg::length).State("strides", &Leg::strides);
+    }
+};
+
 /// Records, when it wakes, what its fields held, so tests see that fields come before wake.
 class Floe : public core::Component {
 public:
@@ -33,7 +44,9 @@ public:
             .Field("_target", &Floe::_target)
             .Field("_partner", &Floe::_partner)
             .Field("_piece", &Floe::_piece)
-            .Field("_steps", &Floe::_steps);
+            .Field("_steps", &Floe::_steps)
+            .Field("_legs", &Floe::_legs)
+            .State("_wakes", &Floe::_wakes);
     }
 
     float _speed = 1.5f;
@@ -46,6 +59,9 @@ public:
     core::Ref<Floe> _partner;
     TemplateRef _piece;
     std::vector<int> _steps;
+    std::vector<Leg> _legs;
+    /// Times it woke: run-time state.
+    int _wakes = 0;
 
     static std::vector<std::string>& Woken() {
         static std::vector<std::string> woken;
@@ -54,6 +70,7 @@ public:
 
 protected:
     void Awake() override {
+        ++_wakes;
         Woken().push_back(GetGameObject().Path() + " speed " + std::to_string(_speed) +
                           (_target ? " target " + _target->Name() : ""));
     }

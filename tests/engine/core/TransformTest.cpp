@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
@@ -11,10 +15,11 @@ namespace {
 
 using glm::vec3;
 
-void ExpectNear(const vec3& actual, const vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+template <class Vec>
+void ExpectNear(const Vec& actual, const Vec& expected) {
+    for (int i = 0; i < Vec::length(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-4f) << "component " << i;
+    }
 }
 
 class TransformTest : public ::testing::Test {
@@ -108,6 +113,117 @@ TEST_F(TransformTest, FindsDescendantsByPathAndRefusesCycles) {
     parent.SetParent(&hull);
     EXPECT_EQ(parent.Parent(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "own descendant"));
+}
+
+// World placements are kept between reads; after any change, every read must match a copy of
+// the hierarchy that has never been read, whatever was read in between.
+class TransformKeptWorldTest : public ::testing::Test {
+protected:
+    TransformKeptWorldTest() {
+        root.SetLocalPosition({1, 2, 3});
+        mid.SetLocalRotation(math::Euler(0, 90, 0));
+        mid.SetLocalScale({2, 1, 1});
+        leaf.SetLocalPosition({0, 0, 1});
+    }
+
+    // A never-read copy of `t` and its ancestors, in a scene of its own.
+    Transform& FreshCopy(const Transform& t) {
+        Transform* parent = t.Parent() ? &FreshCopy(*t.Parent()) : nullptr;
+        Transform& copy = fresh.CreateGameObject(t.GetGameObject().Name(), parent).GetTransform();
+        copy.SetLocalPosition(t.LocalPosition());
+        copy.SetLocalRotation(t.LocalRotation());
+        copy.SetLocalScale(t.LocalScale());
+        return copy;
+    }
+
+    void ExpectAsIfNeverRead(const char* step) {
+        for (Transform* t : {&root, &mid, &leaf, &other}) {
+            SCOPED_TRACE(std::string(step) + ": " + t->GetGameObject().Name());
+            const Transform& copy = FreshCopy(*t);
+            for (int column = 0; column < 4; ++column) {
+                ExpectNear(t->LocalToWorldMatrix()[column], copy.LocalToWorldMatrix()[column]);
+            }
+            EXPECT_NEAR(std::abs(glm::dot(t->Rotation(), copy.Rotation())), 1.0f, 1e-5f);
+            ExpectNear(t->Position(), copy.Position());
+        }
+    }
+
+    Scene scene;
+    Transform& root = scene.CreateGameObject("root").GetTransform();
+    Transform& mid = scene.CreateGameObject("mid", &root).GetTransform();
+    Transform& leaf = scene.CreateGameObject("leaf", &mid).GetTransform();
+    Transform& other = scene.CreateGameObject("other").GetTransform();
+    Scene fresh;
+};
+
+TEST_F(TransformKeptWorldTest, EveryChangeReachesTheKeptPlacementOfDescendants) {
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"root moves",
+         [&] {
+             root.SetLocalPosition({4, 0, 0});
+         }},
+        {"root turns", [&] { root.SetLocalRotation(math::Euler(30, 0, 0)); }},
+        {"root scales",
+         [&] {
+             root.SetLocalScale({1, 3, 1});
+         }},
+        {"root turns by euler angles",
+         [&] {
+             root.SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"mid moves in the world",
+         [&] {
+             mid.SetPosition({0, 5, 0});
+         }},
+        {"mid turns in the world",
+         [&] {
+             mid.SetEulerAngles({10, 20, 30});
+         }},
+        {"root translates",
+         [&] {
+             root.Translate({0, 0, 2});
+         }},
+        {"root rotates about a world axis",
+         [&] {
+             root.Rotate({0, 1, 0}, 15, Space::World);
+         }},
+        {"mid looks at a point",
+         [&] {
+             mid.LookAt({9, 9, 9});
+         }},
+        {"mid is read alone between two changes",
+         [&] {
+             mid.SetLocalPosition({0, 1, 0});
+             (void)mid.Position();
+             root.SetLocalPosition({-2, 0, 0});
+         }},
+        {"leaf goes under a moved root, keeping its world placement",
+         [&] {
+             const vec3 before = leaf.Position();
+             other.SetLocalPosition({0, -3, 7});
+             leaf.SetParent(&other, true);
+             ExpectNear(leaf.Position(), before);
+         }},
+        {"leaf comes back under mid, keeping its local placement",
+         [&] {
+             leaf.SetParent(&mid, false);
+             root.SetLocalScale({2, 2, 2});
+         }},
+        {"mid goes to the top", [&] { mid.SetParent(nullptr, false); }},
+        {"the old root moves, mid no longer follows",
+         [&] {
+             root.SetLocalPosition({8, 8, 8});
+         }},
+    };
+    ExpectAsIfNeverRead("at the start");
+    for (const Step& step : steps) {
+        step.change();
+        ExpectAsIfNeverRead(step.name);
+    }
 }
 
 }  // namespace

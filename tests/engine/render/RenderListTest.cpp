@@ -70,6 +70,28 @@ TEST_F(RenderListTest, BatchesByMeshShadingAndTransparencyWithOpaqueFirst) {
     EXPECT_EQ(f.DrawCalls(), 2 + 5);  // sky, water and one call per batch
 }
 
+TEST_F(RenderListTest, InstancesOfABatchKeepTheOrderTheyWereMadeIn) {
+    // Transparent ones blend in this order; made between them, others must not disturb it.
+    const float alphas[] = {0.5f, 0.2f, 0.9f, 0.4f, 0.7f};
+    for (float alpha : alphas) {
+        Add("box", glm::vec4(1, 1, 1, alpha));
+        Add("plate", glm::vec4(1, 1, 1, alpha));
+        Add("box");
+    }
+    const FrameData& f = Build();
+    ASSERT_EQ(f.batches.size(), 3u);
+    for (const DrawBatch& b : f.batches) {
+        if (!b.transparent) {
+            continue;
+        }
+        SCOPED_TRACE(b.mesh->Name());
+        ASSERT_EQ(b.count, static_cast<int>(std::size(alphas)));
+        for (int i = 0; i < b.count; ++i) {
+            EXPECT_EQ(f.instances[static_cast<std::size_t>(b.first + i)].color.a, alphas[i]) << i;
+        }
+    }
+}
+
 TEST_F(RenderListTest, HiddenAndForeignDrawablesAreLeftOutAndNoCameraDrawsNothing) {
     Add("box").SetEnabled(false);
     Add("plate").GetGameObject().SetActive(false);

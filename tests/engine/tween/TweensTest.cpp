@@ -8,13 +8,14 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/CanvasGroup.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine::tween {
@@ -24,18 +25,28 @@ using core::FrameLoop;
 using core::GameObject;
 using core::Scene;
 using floerunner::testing::AllocationCounter;
-using ui::CanvasGroup;
 
 // Frames of 0.1 s: frame k (counted from 0) ends (k + 1) / 10 s after the start.
 constexpr float kFrame = 0.1f;
 
-// A scene with one panel (a canvas group on an object) and a frame loop that runs the tweens.
+// A component with one number to tween, which owns its tweens.
+struct Gauge : core::Component {
+    float level = 1.0f;
+};
+
+Tween Fill(Tweens& tweens, Gauge& gauge, float to, float duration) {
+    return tweens.To(
+        gauge, [&gauge] { return gauge.level; }, [&gauge](float level) { gauge.level = level; }, to,
+        duration);
+}
+
+// A scene with one panel (a gauge on an object) and a frame loop that runs the tweens.
 struct Stage {
     Scene scene;
     FrameLoop loop{scene};
     Tweens tweens;
     GameObject& panel = scene.CreateGameObject("Panel");
-    CanvasGroup& group = panel.AddComponent<CanvasGroup>();
+    Gauge& gauge = panel.AddComponent<Gauge>();
 
     Stage() { loop.AddSystem(tweens); }
     void Run(int frames) {
@@ -65,12 +76,12 @@ TEST(Tweens, StartsAfterTheDelayAndEndsExactlyAfterTheDuration) {
         Stage stage;
         std::vector<int> starts;
         std::vector<int> completions;
-        Tween tween = stage.tweens.Alpha(stage.group, 0.25f, c.duration)
+        Tween tween = Fill(stage.tweens, stage.gauge, 0.25f, c.duration)
                           .Delay(c.delay)
                           .OnStart([&] { starts.push_back(stage.Frame()); })
                           .OnComplete([&] {
                               completions.push_back(stage.Frame());
-                              EXPECT_EQ(stage.group.Alpha(), 0.25f);
+                              EXPECT_EQ(stage.gauge.level, 0.25f);
                           });
 
         const auto once = [](bool happened, int frame) {
@@ -83,74 +94,99 @@ TEST(Tweens, StartsAfterTheDelayAndEndsExactlyAfterTheDuration) {
             ASSERT_EQ(completions, once(frame >= c.completeFrame, c.completeFrame));
             ASSERT_EQ(tween.Active(), frame < c.completeFrame);
             if (frame < c.startFrame) {
-                ASSERT_EQ(stage.group.Alpha(), 1.0f);
+                ASSERT_EQ(stage.gauge.level, 1.0f);
             }
         }
-        EXPECT_EQ(stage.group.Alpha(), 0.25f);
+        EXPECT_EQ(stage.gauge.level, 0.25f);
         EXPECT_EQ(stage.tweens.ActiveCount(), 0);
     }
 }
 
 TEST(Tweens, ReadsTheStartValueWhenItStartsAfterTheStartCallback) {
     Stage stage;
-    stage.tweens.Alpha(stage.group, 0.0f, 1.0f).Delay(0.2f).OnStart([&] {
-        EXPECT_EQ(stage.group.Alpha(), 0.6f);
-        stage.group.SetAlpha(0.8f);
+    Fill(stage.tweens, stage.gauge, 0.0f, 1.0f).Delay(0.2f).OnStart([&] {
+        EXPECT_EQ(stage.gauge.level, 0.6f);
+        stage.gauge.level = 0.8f;
     });
-    stage.group.SetAlpha(0.6f);  // after the tween was made: still not where it starts from
-    stage.Run(2);                // starts at 0.2 s
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.8f);
+    stage.gauge.level = 0.6f;  // after the tween was made: still not where it starts from
+    stage.Run(2);              // starts at 0.2 s
+    EXPECT_FLOAT_EQ(stage.gauge.level, 0.8f);
     stage.Run(5);  // half way
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.4f);
+    EXPECT_FLOAT_EQ(stage.gauge.level, 0.4f);
+}
+
+TEST(Tweens, RunsAnyValueThroughItsGetterOnceAndItsSetterEveryStep) {
+    Stage stage;
+    core::Transform& transform = stage.panel.GetTransform();
+    int reads = 0;
+    std::vector<glm::vec3> steps;
+    stage.tweens
+        .To(
+            stage.panel,
+            [&] {
+                ++reads;
+                return transform.LocalPosition();
+            },
+            [&](const glm::vec3& position) {
+                steps.push_back(position);
+                transform.SetLocalPosition(position);
+            },
+            {2.0f, 4.0f, -6.0f}, 0.4f)
+        .OnStart([&] { transform.SetLocalPosition(glm::vec3(1.0f, 0.0f, 2.0f)); });
+
+    stage.Run(2);
+    EXPECT_EQ(reads, 1);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_FLOAT_EQ(steps[1].x, 1.5f);  // half way from (1, 0, 2)
+    EXPECT_FLOAT_EQ(steps[1].y, 2.0f);
+    EXPECT_FLOAT_EQ(steps[1].z, -2.0f);
+    stage.Run(5);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(steps.size(), 4u);  // none after the end
+    EXPECT_EQ(transform.LocalPosition(), glm::vec3(2.0f, 4.0f, -6.0f));
 }
 
 TEST(Tweens, EasesOutWhenAsked) {
     Stage stage;
-    stage.tweens.Scale(stage.panel.GetTransform(), 3.0f, 1.0f).Ease(Easing::OutQuad);
+    ScaleTo(stage.tweens, stage.panel.GetTransform(), 3.0f, 1.0f).Ease(Easing::OutQuad);
     stage.Run(5);  // t = 0.5 blends by 0.75: 1 + 2 * 0.75
     EXPECT_FLOAT_EQ(stage.panel.GetTransform().LocalScale().x, 2.5f);
     EXPECT_FLOAT_EQ(stage.panel.GetTransform().LocalScale().z, 2.5f);
 }
 
-TEST(Tweens, AlphaAndScaleOnOneObjectRunTogether) {
+TEST(Tweens, ScaleStartsFromXOnAllThreeAxes) {
     Stage stage;
     core::Transform& transform = stage.panel.GetTransform();
-    transform.SetLocalScale(glm::vec3(1.0f, 5.0f, 7.0f));  // from x, on all three axes
-    stage.tweens.Alpha(stage.group, 0.0f, 1.0f);
-    stage.tweens.Scale(transform, 2.0f, 0.5f);
+    transform.SetLocalScale(glm::vec3(1.0f, 5.0f, 7.0f));
+    ScaleTo(stage.tweens, transform, 2.0f, 0.5f);
 
     stage.Run(2);
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.8f);
     EXPECT_FLOAT_EQ(transform.LocalScale().y, 1.4f);
     stage.Run(3);
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.5f);
-    EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f));
-    stage.Run(5);
-    EXPECT_EQ(stage.group.Alpha(), 0.0f);
     EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f));
 }
 
-TEST(Tweens, OfTwoAlphaTweensTheOneMadeLaterWinsWhileItRuns) {
+TEST(Tweens, OfTwoTweensOnOneValueTheOneMadeLaterWinsWhileItRuns) {
     Stage stage;
-    stage.group.SetAlpha(0.5f);
-    stage.tweens.Alpha(stage.group, 0.0f, 1.0f);  // from 0.5
-    stage.tweens.Alpha(stage.group, 1.0f, 0.5f);  // starts after the first one's step: from 0.45
+    stage.gauge.level = 0.5f;
+    Fill(stage.tweens, stage.gauge, 0.0f, 1.0f);  // from 0.5
+    Fill(stage.tweens, stage.gauge, 1.0f, 0.5f);  // starts after the first one's step: from 0.45
 
     stage.Run(1);
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.45f + 0.55f * 0.2f);
+    EXPECT_FLOAT_EQ(stage.gauge.level, 0.45f + 0.55f * 0.2f);
     stage.Run(4);
-    EXPECT_EQ(stage.group.Alpha(), 1.0f);
+    EXPECT_EQ(stage.gauge.level, 1.0f);
     stage.Run(1);  // the first one alone again, at 0.6 s
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.2f);
+    EXPECT_FLOAT_EQ(stage.gauge.level, 0.2f);
     stage.Run(4);
-    EXPECT_EQ(stage.group.Alpha(), 0.0f);
+    EXPECT_EQ(stage.gauge.level, 0.0f);
 }
 
 TEST(Tweens, RotationTurnsTheShortWay) {
     Stage stage;
     core::Transform& transform = stage.panel.GetTransform();
     transform.SetLocalEulerAngles(glm::vec3(0.0f, 350.0f, 0.0f));
-    stage.tweens.Rotation(transform, glm::vec3(0.0f, 10.0f, 0.0f), 1.0f);
+    RotateTo(stage.tweens, transform, glm::vec3(0.0f, 10.0f, 0.0f), 1.0f);
 
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
     for (int frame = 0; frame < 10; ++frame) {
@@ -164,7 +200,7 @@ TEST(Tweens, RotationTurnsTheShortWay) {
     EXPECT_EQ(transform.LocalRotation(), glm::normalize(math::Euler(0.0f, 10.0f, 0.0f)));
 }
 
-TEST(Tweens, DropsTheTweensOfADestroyedTargetWithoutCallbacks) {
+TEST(Tweens, DropsTheTweensOfADestroyedOwnerWithoutCallbacks) {
     struct Case {
         std::string name;
         float delay;
@@ -180,11 +216,11 @@ TEST(Tweens, DropsTheTweensOfADestroyedTargetWithoutCallbacks) {
         Stage stage;
         int starts = 0;
         int completions = 0;
-        Tween alpha = stage.tweens.Alpha(stage.group, 0.0f, 1.0f)
+        Tween level = Fill(stage.tweens, stage.gauge, 0.0f, 1.0f)
                           .Delay(c.delay)
                           .OnStart([&] { ++starts; })
                           .OnComplete([&] { ++completions; });
-        Tween scale = stage.tweens.Scale(stage.panel.GetTransform(), 2.0f, 1.0f)
+        Tween scale = ScaleTo(stage.tweens, stage.panel.GetTransform(), 2.0f, 1.0f)
                           .Delay(c.delay)
                           .OnStart([&] { ++starts; })
                           .OnComplete([&] { ++completions; });
@@ -194,58 +230,111 @@ TEST(Tweens, DropsTheTweensOfADestroyedTargetWithoutCallbacks) {
 
         EXPECT_EQ(starts, c.started ? 2 : 0);
         EXPECT_EQ(completions, 0);
-        EXPECT_FALSE(alpha.Active());
+        EXPECT_FALSE(level.Active());
         EXPECT_FALSE(scale.Active());
         EXPECT_EQ(stage.tweens.ActiveCount(), 0);
     }
+}
+
+TEST(Tweens, TheOwnerDecidesWhenATweenGoesNotWhereItsValueLives) {
+    // A mover component owns a tween of its object's position: removing the component stops the
+    // tween, although the transform it moves is still there.
+    Stage stage;
+    core::Transform& transform = stage.panel.GetTransform();
+    Gauge& mover = stage.panel.AddComponent<Gauge>();
+    int steps = 0;
+    int completions = 0;
+    Tween move = stage.tweens
+                     .To(
+                         mover, [&] { return transform.LocalPosition(); },
+                         [&](const glm::vec3& position) {
+                             ++steps;
+                             transform.SetLocalPosition(position);
+                         },
+                         {10.0f, 0.0f, 0.0f}, 1.0f)
+                     .OnComplete([&] { ++completions; });
+    Tween scale = ScaleTo(stage.tweens, transform, 2.0f, 1.0f).OnComplete([&] { ++completions; });
+
+    stage.Run(3);
+    stage.scene.Destroy(mover);  // freed at the end of the next frame, which still steps it
+    stage.Run(1);
+    const glm::vec3 stopped = transform.LocalPosition();
+    stage.Run(10);
+
+    EXPECT_EQ(steps, 4);
+    EXPECT_FLOAT_EQ(stopped.x, 4.0f);
+    EXPECT_EQ(transform.LocalPosition(), stopped);
+    EXPECT_FALSE(move.Active());
+    EXPECT_FALSE(scale.Active());
+    EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(completions, 1);  // the scale's
 }
 
 TEST(Tweens, CancelStopsWhereItIsWithoutCompleting) {
     Stage stage;
     core::Transform& transform = stage.panel.GetTransform();
     GameObject& other = stage.scene.CreateGameObject("Other");
-    CanvasGroup& otherGroup = other.AddComponent<CanvasGroup>();
+    Gauge& otherGauge = other.AddComponent<Gauge>();
     int completions = 0;
     auto count = [&] { ++completions; };
-    Tween alpha = stage.tweens.Alpha(stage.group, 0.0f, 1.0f).OnComplete(count);
-    stage.tweens.Scale(transform, 2.0f, 1.0f).OnComplete(count);
-    stage.tweens.Rotation(transform, glm::vec3(0.0f, 90.0f, 0.0f), 1.0f).OnComplete(count);
-    stage.tweens.Alpha(otherGroup, 0.0f, 1.0f).OnComplete(count);
-    Tween late = stage.tweens.Scale(other.GetTransform(), 2.0f, 1.0f).Delay(0.8f).OnStart(count);
+    Tween level = Fill(stage.tweens, stage.gauge, 0.0f, 1.0f).OnComplete(count);
+    ScaleTo(stage.tweens, transform, 2.0f, 1.0f).OnComplete(count);
+    RotateTo(stage.tweens, transform, glm::vec3(0.0f, 90.0f, 0.0f), 1.0f).OnComplete(count);
+    Fill(stage.tweens, otherGauge, 0.0f, 1.0f).OnComplete(count);
+    Tween late = ScaleTo(stage.tweens, other.GetTransform(), 2.0f, 1.0f).Delay(0.8f).OnStart(count);
 
     stage.Run(5);
-    alpha.Cancel();
-    stage.tweens.Cancel(transform);
-    late.Cancel();  // before its start
+    level.Cancel();
+    stage.tweens.Cancel(stage.panel);  // the transform's tweens, not the gauge's
+    late.Cancel();                     // before its start
     const glm::quat turned = transform.LocalRotation();
     stage.Run(10);
 
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(stage.gauge.level, 0.5f);
     EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.5f);
     EXPECT_EQ(transform.LocalRotation(), turned);
     EXPECT_EQ(other.GetTransform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(otherGroup.Alpha(), 0.0f);  // another target: not cancelled
+    EXPECT_EQ(otherGauge.level, 0.0f);  // another owner: not cancelled
     EXPECT_EQ(completions, 1);
 
-    stage.tweens.Cancel(otherGroup);  // nothing left to cancel: no effect
-    alpha.Cancel();
+    stage.tweens.Cancel(otherGauge);  // nothing left to cancel: no effect
+    level.Cancel();
     EXPECT_EQ(stage.tweens.ActiveCount(), 0);
 }
 
 TEST(Tweens, ACallbackMayStartATweenThatStepsFromTheNextFrame) {
     Stage stage;
     Tween next;
-    stage.tweens.Alpha(stage.group, 0.0f, 0.2f).OnComplete([&] {
-        next = stage.tweens.Alpha(stage.group, 1.0f, 0.2f);
+    Fill(stage.tweens, stage.gauge, 0.0f, 0.2f).OnComplete([&] {
+        next = Fill(stage.tweens, stage.gauge, 1.0f, 0.2f);
     });
     stage.Run(2);  // completes in frame 1
-    EXPECT_EQ(stage.group.Alpha(), 0.0f);
+    EXPECT_EQ(stage.gauge.level, 0.0f);
     EXPECT_TRUE(next.Active());
     stage.Run(1);
-    EXPECT_FLOAT_EQ(stage.group.Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(stage.gauge.level, 0.5f);
     stage.Run(1);
-    EXPECT_EQ(stage.group.Alpha(), 1.0f);
+    EXPECT_EQ(stage.gauge.level, 1.0f);
     EXPECT_FALSE(next.Active());
+}
+
+TEST(Tweens, ASetterMayStartATweenThatStepsFromTheNextFrame) {
+    // A new tween may move the records while the setter that made it is being called.
+    Stage stage;
+    Gauge& spare = stage.panel.AddComponent<Gauge>();
+    std::vector<Tween> made;
+    stage.tweens.To(
+        stage.gauge, [&] { return stage.gauge.level; },
+        [&](float level) {
+            stage.gauge.level = level;
+            made.push_back(Fill(stage.tweens, spare, 0.0f, 10.0f));
+        },
+        0.0f, 0.2f);
+    stage.Run(2);
+    EXPECT_EQ(stage.gauge.level, 0.0f);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_FLOAT_EQ(spare.level, 0.99f);  // one step of the first, none of the second
+    EXPECT_EQ(stage.tweens.ActiveCount(), 2);
 }
 
 TEST(Tweens, CurrentIsWhatWasSetUntilItGoes) {
@@ -262,13 +351,17 @@ TEST(Tweens, SteadyFramesWithRunningTweensAllocateNothing) {
     Stage stage;
     for (int i = 0; i < kPanels; ++i) {
         GameObject& panel = stage.scene.CreateGameObject("Panel " + std::to_string(i));
-        CanvasGroup& group = panel.AddComponent<CanvasGroup>();
-        stage.tweens.Alpha(group, 0.0f, 100.0f).OnComplete([] {});
-        stage.tweens.Scale(panel.GetTransform(), 2.0f, 100.0f).Ease(Easing::OutQuad);
-        stage.tweens.Rotation(panel.GetTransform(), glm::vec3(0.0f, 90.0f, 0.0f), 100.0f);
+        core::Transform& transform = panel.GetTransform();
+        Fill(stage.tweens, panel.AddComponent<Gauge>(), 0.0f, 100.0f).OnComplete([] {});
+        ScaleTo(stage.tweens, transform, 2.0f, 100.0f).Ease(Easing::OutQuad);
+        RotateTo(stage.tweens, transform, glm::vec3(0.0f, 90.0f, 0.0f), 100.0f);
+        stage.tweens.To(
+            panel, [&transform] { return transform.LocalPosition(); },
+            [&transform](const glm::vec3& p) { transform.SetLocalPosition(p); },
+            {0.0f, 0.0f, 50.0f}, 100.0f);
     }
     // Short ones finish during the counted frames: removing them must not allocate either.
-    stage.tweens.Alpha(stage.group, 0.0f, 1.0f).OnComplete([] {});
+    Fill(stage.tweens, stage.gauge, 0.0f, 1.0f).OnComplete([] {});
     stage.Run(3);
 
     AllocationCounter counter;
@@ -276,8 +369,8 @@ TEST(Tweens, SteadyFramesWithRunningTweensAllocateNothing) {
     const std::size_t allocations = counter.Count();
 
     EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(stage.group.Alpha(), 0.0f);
-    EXPECT_EQ(stage.tweens.ActiveCount(), 3 * kPanels);
+    EXPECT_EQ(stage.gauge.level, 0.0f);
+    EXPECT_EQ(stage.tweens.ActiveCount(), 4 * kPanels);
 }
 
 }  // namespace

@@ -8,16 +8,13 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "game/audio/AudioMaster.h"
 #include "game/flow/GameManager.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
 namespace FloeRunner {
@@ -29,21 +26,13 @@ using engine::core::LogLevel;
 
 // The audio master on the silent device with the repo's clips, in a scene stepped by 0.1 s
 // frames.
-class AudioMasterTest : public ::testing::Test {
+class AudioMasterTest : public floerunner::testing::GameTest {
 protected:
-    void SetUp() override {
-        engine::assets::Resources::SetRoots("assets");
-        AudioMaster::AudioEnabled = true;
-        loop.AddSystem(audio);
-    }
-    void TearDown() override {
-        AudioMaster::AudioEnabled = true;
-        engine::assets::Resources::SetRoots("assets");
-    }
+    AudioMasterTest() : GameTest({.frameTime = 0.1f, .shippedAssets = true}) {}
 
     AudioMaster& Master() {
         AudioMaster& master = AudioMaster::Instance(scene);
-        loop.RunFrame(0.1f);  // starts the master (and the game manager it brought along)
+        Frame();  // starts the master (and the game manager it brought along)
         return master;
     }
     static std::string ClipOf(const AudioSource* source) {
@@ -51,10 +40,6 @@ protected:
     }
 
     LogCapture log;
-    std::unique_ptr<engine::audio::AudioDevice> device = engine::audio::AudioDevice::Open(true);
-    engine::core::Scene scene;
-    engine::core::FrameLoop loop{scene};
-    engine::audio::AudioSystem audio;
 };
 
 TEST_F(AudioMasterTest, InstanceMakesFiveEffectSourcesAndLoopingMusic) {
@@ -76,11 +61,8 @@ TEST_F(AudioMasterTest, InstanceMakesFiveEffectSourcesAndLoopingMusic) {
 }
 
 TEST_F(AudioMasterTest, VolumesComeFromTheGameManagersSettings) {
-    engine::assets::ComponentRegistry::Global().Add<GameManager>("GameManager");
-    floerunner::testing::TempDir overlay;
     overlay.Write("Manager.json", R"({"name": "GM", "components": [{"type": "GameManager",
         "_gameSettings": {"_soundEffectsVolume": 0.25, "_backgroundMusicVolume": 0.5}}]})");
-    engine::assets::Resources::SetRoots("assets", overlay.Path());
     engine::assets::Instantiate(scene, engine::assets::Resources::LoadTemplate("Manager"));
     AudioMaster& master = Master();
     for (std::size_t i = 0; i < master.FreeEffectSourcesCount(); ++i) {
@@ -96,7 +78,7 @@ TEST_F(AudioMasterTest, SixthEffectTakesTheFirstSource) {
     for (int i = 0; i < 4; ++i) {
         AudioMaster::PlayEffect(AudioEffectType::Ding);
     }
-    loop.RunFrame(0.1f);
+    Frame();
     ASSERT_TRUE(first->IsPlaying());
     EXPECT_GT(first->Time(), 0.0f);
     EXPECT_EQ(master.FreeEffectSourcesCount(), 0u);
@@ -159,7 +141,7 @@ TEST_F(AudioMasterTest, RestartStopsEffectsAndFreesEverySourceInQueueOrder) {
     std::vector<AudioSource*> used{master.ActiveEffectSource(0), master.ActiveEffectSource(1),
                                    master.ActiveEffectSource(2)};
     std::vector<AudioSource*> unused{master.FreeEffectSource(0), master.FreeEffectSource(1)};
-    loop.RunFrame(0.1f);
+    Frame();
 
     master.Restart();
     EXPECT_EQ(master.ActiveEffectSourcesCount(), 0u);
@@ -243,7 +225,6 @@ TEST_F(AudioMasterTest, MissingClipWarnsAndTakesNoSource) {
 
 TEST_F(AudioMasterTest, RegisteredFieldsDumpTheMusicPlayerAndVolumes) {
     auto& registry = engine::assets::ComponentRegistry::Global();
-    registry.Add<AudioMaster>("AudioMaster");
     AudioMaster& master = Master();
     const engine::assets::ComponentType* type = registry.Find(master);
     ASSERT_NE(type, nullptr);

@@ -10,21 +10,13 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
-#include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "game/RegisterGameComponents.h"
 #include "game/audio/AudioMaster.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -34,6 +26,7 @@
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Analytics.h"
 #include "game/vantor/Saves.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
 namespace FloeRunner {
@@ -42,15 +35,12 @@ namespace {
 using engine::assets::Resources;
 using engine::platform::HapticPulse;
 using engine::platform::Haptics;
-using engine::platform::Input;
 using engine::platform::InputEvent;
 using engine::platform::StoredSettings;
 using floerunner::testing::TempDir;
 using Status = GameManager::GameStatus;
 using Vantor::Analytics::Analytics;
 using Vantor::Saves::Saves;
-
-constexpr float kDt = 1.0f / 60.0f;
 
 // What the three analytics callbacks were raised with.
 std::vector<int> starts, completes, fails;
@@ -109,37 +99,20 @@ protected:
     }
 };
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public floerunner::testing::GameTest {
 protected:
     GameManagerTest() {
-        engine::render::RegisterRenderComponents();
-        RegisterGameComponents();
-        engine::ui::RegisterUiComponents();
         overlay.Write("Test/UI.json", kUi);
         overlay.Write("Test/UIWithoutCounter.json", kUiWithoutCounter);
         overlay.Write("Test/RepeatingManager.json",
                       R"({"name": "GAME MANAGER",
                           "components": [{"type": "GameManager", "_TEST_repeatLevel": true}]})");
-        Resources::SetRoots(builtIn.Path(), overlay.Path());
-        Saves::TEST_Unload();
-        StoredSettings::SetCurrent(&store);
-        Input::State() = engine::platform::InputState();
-        Haptics::ClearRecord();
         starts.clear();
         completes.clear();
         fails.clear();
         Analytics::OnLevelStart.Add(&OnStart);
         Analytics::OnLevelComplete.Add(&OnComplete);
         Analytics::OnLevelFail.Add(&OnFail);
-        loop.AddSystem(uiSystem);
-    }
-    ~GameManagerTest() override {
-        Analytics::OnLevelStart.Clear();
-        Analytics::OnLevelComplete.Clear();
-        Analytics::OnLevelFail.Clear();
-        StoredSettings::SetCurrent(nullptr);
-        Saves::TEST_Unload();
-        Resources::SetRoots("assets");
     }
 
     // The main scene: interface, a placed level, the manager; then its first frame.
@@ -175,21 +148,16 @@ protected:
     }
     // One frame; a tap lands away from every button.
     void Frame(bool tap = false) {
-        auto& input = Input::State();
-        input.BeginFrame();
         if (tap) {
-            input.Apply(InputEvent{loop.FrameCount(), InputEvent::Kind::Down, 100.0f, 300.0f, {}});
+            Press(InputEvent::Kind::Down, 100.0f, 300.0f);
         }
-        loop.RunFrame(kDt);
+        GameTest::Frame();
     }
     // One frame in which the pointer goes down and up on the complete window's next button.
     void ClickNext() {
-        auto& input = Input::State();
-        input.BeginFrame();
-        for (auto kind : {InputEvent::Kind::Down, InputEvent::Kind::Up}) {
-            input.Apply(InputEvent{loop.FrameCount(), kind, 270.0f, 480.0f, {}});
-        }
-        loop.RunFrame(kDt);
+        Press(InputEvent::Kind::Down, 270.0f, 480.0f);
+        Press(InputEvent::Kind::Up, 270.0f, 480.0f);
+        GameTest::Frame();
     }
     // Plays the run to a win with every penguin on board.
     void Win() {
@@ -233,14 +201,6 @@ protected:
     void OnLevelClear() { ++levelClears; }
 
     engine::core::LogCapture log;
-    std::unique_ptr<engine::audio::AudioDevice> device = engine::audio::AudioDevice::Open(true);
-    TempDir builtIn;  // empty: only the overlay's templates exist
-    TempDir overlay;
-    TempDir data;
-    StoredSettings store{data.Path() / "settings.json"};
-    engine::core::Scene scene;
-    engine::core::FrameLoop loop{scene};
-    engine::ui::UiSystem uiSystem{scene};
     Interface* ui = nullptr;
     LevelSettings* level = nullptr;
     GameManager* manager = nullptr;
@@ -449,8 +409,8 @@ TEST_F(GameManagerTest, AWinReportsTheLevelBeforeItsIncrement) {
     EXPECT_EQ(starts, (std::vector<int>{4, 5}));
 }
 
+// The run keeps the saves' helper in its scene, as the app's does.
 TEST_F(GameManagerTest, QuittingAfterAWinStoresTheNextLevel) {
-    Saves::SetCurrentScene(&scene);  // as the app does: the saves' helper lives in the scene
     Saves::SetLevel(2);
     Build();
     Frame(true);
@@ -459,9 +419,8 @@ TEST_F(GameManagerTest, QuittingAfterAWinStoresTheNextLevel) {
     ASSERT_EQ(Saves::Level(), 3);
     EXPECT_EQ(StoredSettings(data.Path() / "settings.json").GetInt("Level", -1), -1);
 
-    engine::platform::AppEvents(scene, store).Quit();  // as the app does when it quits
+    run.AppEvents().Quit();  // as the app does when it quits
     EXPECT_EQ(StoredSettings(data.Path() / "settings.json").GetInt("Level", -1), 3);
-    Saves::SetCurrentScene(nullptr);
 }
 
 TEST_F(GameManagerTest, TheRepeatModeReplaysWithoutClearingTheLevel) {

@@ -1,27 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/InputState.h"
 #include "engine/platform/StoredSettings.h"
-#include "engine/render/RegisterRenderComponents.h"
-#include "game/RegisterGameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/vantor/Saves.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameTest.h"
 
 namespace FloeRunner {
 namespace {
@@ -31,29 +24,12 @@ using engine::core::GameObject;
 using engine::core::LogCapture;
 using engine::core::LogLevel;
 using engine::core::Ref;
-using engine::platform::StoredSettings;
-using floerunner::testing::TempDir;
 using Vantor::Saves::Saves;
 
-// tests/game/flow/LevelManagerTest.cpp -> the repository's assets folder.
-const std::filesystem::path kAssets =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-    "assets";
-
-class LevelManagerTest : public ::testing::Test {
+// The shipped levels, with 0.02 s frames.
+class LevelManagerTest : public floerunner::testing::GameTest {
 protected:
-    LevelManagerTest() {
-        engine::render::RegisterRenderComponents();
-        RegisterGameComponents();
-        Resources::SetRoots(kAssets, overlay.Path());
-        Saves::TEST_Unload();
-        StoredSettings::SetCurrent(&store);
-    }
-    ~LevelManagerTest() override {
-        StoredSettings::SetCurrent(nullptr);
-        Saves::TEST_Unload();
-        Resources::SetRoots("assets");
-    }
+    LevelManagerTest() : GameTest({.frameTime = 0.02f, .shippedAssets = true}) {}
 
     // A level manager made from a template, so that its `_levelsCount` is the given one.
     LevelManager& ManagerWithCount(int count) {
@@ -70,11 +46,6 @@ protected:
     }
 
     int _managers = 0;
-    TempDir overlay;
-    TempDir data;
-    StoredSettings store{data.Path() / "settings.json"};
-    engine::core::Scene scene;
-    engine::core::FrameLoop loop{scene};
     LevelManager& manager = scene.CreateGameObject("LEVEL MANAGER").AddComponent<LevelManager>();
 };
 
@@ -93,13 +64,13 @@ TEST_F(LevelManagerTest, TheSavedLevelWrapsToTheNumberOfLevels) {
         EXPECT_EQ(level->GetGameObject().Name(), "Level_" + std::to_string(c.index));
         EXPECT_EQ(level->Length(), c.length) << c.saved;
         EXPECT_EQ(Saves::Level(), c.saved);  // the saved number keeps counting
-        loop.RunFrame(0.02f);
+        Frame();
     }
 }
 
 TEST_F(LevelManagerTest, AStoredLevelFourOfThreeLoadsTheSecondTemplate) {
     EXPECT_EQ(LevelManager::LevelPath(1), "Levels/Level_1");
-    store.SetInt("Level", 4);
+    run.Settings().SetInt("Level", 4);
     const LevelSettings* level = manager.LoadLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(manager.CurrentLevelIndex(), 1);
@@ -109,13 +80,13 @@ TEST_F(LevelManagerTest, AStoredLevelFourOfThreeLoadsTheSecondTemplate) {
 TEST_F(LevelManagerTest, LoadingDestroysTheOldLevelAtTheEndOfTheFrameAndPlacesTheNewOne) {
     manager.GetTransform().SetPosition({5, 0, -3});
     Ref<GameObject> first = manager.LoadLevel(0)->GetGameObject();
-    loop.RunFrame(0.02f);
+    Frame();
 
     LevelSettings* second = manager.LoadLevel(2);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first && first->IsDestroyPending());  // both coexist until the frame ends
     EXPECT_EQ(LevelsUnder(manager), 2);
-    loop.RunFrame(0.02f);
+    Frame();
 
     EXPECT_FALSE(first);
     EXPECT_EQ(LevelsUnder(manager), 1);
@@ -139,7 +110,7 @@ TEST_F(LevelManagerTest, FirstLaunchAdoptsALevelPlacedInTheScene) {
     // The next level replaces the placed one like any other.
     Ref<GameObject> handmade = placed;
     ASSERT_NE(manager.LoadLevel(), nullptr);
-    loop.RunFrame(0.02f);
+    Frame();
     EXPECT_FALSE(handmade);
 }
 
@@ -199,7 +170,7 @@ TEST_F(LevelManagerTest, AMissingOrBrokenTemplateKeepsTheLevelInTheScene) {
         EXPECT_EQ(four.CurrentLevelIndex(), 2);
         EXPECT_FALSE(kept->IsDestroyPending());
     }
-    loop.RunFrame(0.02f);
+    Frame();
     EXPECT_EQ(four.CurrentLevelSettings(), kept);
     EXPECT_EQ(LevelsUnder(four), 1);
 }
@@ -207,10 +178,8 @@ TEST_F(LevelManagerTest, AMissingOrBrokenTemplateKeepsTheLevelInTheScene) {
 TEST_F(LevelManagerTest, ANewLevelTellsTheGameManagerWhenItStarts) {
     using Status = GameManager::GameStatus;
     LogCapture log;  // no interface in this scene: the manager logs that
-    // The input is global; a pointer left down by an earlier test would start a run.
-    engine::platform::Input::State() = engine::platform::InputState();
     GameManager& game = scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
-    loop.RunFrame(0.02f);
+    Frame();
     ASSERT_EQ(GameManager::Current(), &game);
     const LevelSettings* first = game.CurrentLevelSettings();
     ASSERT_NE(first, nullptr);
@@ -220,7 +189,7 @@ TEST_F(LevelManagerTest, ANewLevelTellsTheGameManagerWhenItStarts) {
     Saves::SetLevel(1);
     game.NextLevel();
     EXPECT_EQ(game.Status(), Status::ChangingLevel);
-    loop.RunFrame(0.02f);  // the new level starts and finishes the change
+    Frame();  // the new level starts and finishes the change
     EXPECT_EQ(game.Status(), Status::AwaitStart);
     ASSERT_NE(game.CurrentLevelSettings(), nullptr);
     EXPECT_EQ(game.CurrentLevelSettings(), manager.CurrentLevelSettings());

@@ -3,27 +3,16 @@
 #include <functional>
 #include <vector>
 
-#include "engine/assets/Resources.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/StoredSettings.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/IPausable.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/RestartableObject.h"
 #include "game/ui/Interface.h"
-#include "game/vantor/Saves.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameTest.h"
 
 namespace FloeRunner {
 namespace {
-
-using engine::platform::StoredSettings;
-using floerunner::testing::TempDir;
-using Vantor::Saves::Saves;
-
-constexpr float kDt = 1.0f / 60.0f;
 
 // Counts what the hub delivers; tests hook actions into the deliveries.
 class Member : public RestartableObject {
@@ -66,19 +55,8 @@ public:
     void SetPause(bool x) override { pauses.push_back(x); }
 };
 
-class RestartableObjectTest : public ::testing::Test {
+class RestartableObjectTest : public floerunner::testing::GameTest {
 protected:
-    RestartableObjectTest() {
-        engine::assets::Resources::SetRoots(builtIn.Path());
-        Saves::TEST_Unload();
-        StoredSettings::SetCurrent(&store);
-    }
-    ~RestartableObjectTest() override {
-        StoredSettings::SetCurrent(nullptr);
-        Saves::TEST_Unload();
-        engine::assets::Resources::SetRoots("assets");
-    }
-
     // The main scene without its manager: the interface root and a placed level.
     void PlaceSceneAssets() {
         scene.CreateGameObject("UI").AddComponent<Interface>();
@@ -90,7 +68,6 @@ protected:
     Member& AddMember(const char* name = "Member") {
         return scene.CreateGameObject(name).AddComponent<Member>();
     }
-    void Frame() { loop.RunFrame(kDt); }
     // Restarts are raised once a result is counted.
     void RaiseRestart(GameManager& manager) {
         manager.EndGame(false, 0, 100);
@@ -98,11 +75,6 @@ protected:
     }
 
     engine::core::LogCapture log;
-    TempDir builtIn;
-    TempDir data;
-    StoredSettings store{data.Path() / "settings.json"};
-    engine::core::Scene scene;
-    engine::core::FrameLoop loop{scene};
     LevelSettings* level = nullptr;
 };
 

@@ -7,12 +7,11 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Scene.h"
 #include "game/flow/CameraSettings.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/PlayerSettings.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameTest.h"
 
 namespace FloeRunner {
 namespace {
@@ -100,24 +99,20 @@ public:
     std::shared_ptr<GameSettings> _gameSettings;
 };
 
-class TuningTemplateTest : public ::testing::Test {
+class TuningTemplateTest : public floerunner::testing::GameTest {
 protected:
-    void SetUp() override {
+    TuningTemplateTest() {
         engine::assets::ComponentRegistry::Global().Add<TuningHolder>("TuningHolder");
-        engine::assets::Resources::SetRoots(root.Path());
     }
-    void TearDown() override { engine::assets::Resources::SetRoots("assets"); }
 
     TuningHolder& Load(const std::string& components) {
-        root.Write("Holder.json", R"({"name": "Holder", "components": [{"type": "TuningHolder")" +
-                                      components + "}]}");
+        overlay.Write(
+            "Holder.json",
+            R"({"name": "Holder", "components": [{"type": "TuningHolder")" + components + "}]}");
         engine::core::GameObject& copy =
             engine::assets::Instantiate(scene, engine::assets::Resources::LoadTemplate("Holder"));
         return *copy.GetComponent<TuningHolder>();
     }
-
-    floerunner::testing::TempDir root;
-    engine::core::Scene scene;
 };
 
 TEST_F(TuningTemplateTest, RecordOverridesListedFieldsAndKeepsTheRest) {
@@ -152,8 +147,8 @@ TEST_F(TuningTemplateTest, EmptyObjectMakesADefaultAsset) {
 }
 
 TEST_F(TuningTemplateTest, UnknownFieldIsATemplateError) {
-    root.Write("Bad.json",
-               R"({"components": [{"type": "TuningHolder", "_gameSettings": {"_lives": 2}}]})");
+    overlay.Write("Bad.json",
+                  R"({"components": [{"type": "TuningHolder", "_gameSettings": {"_lives": 2}}]})");
     EXPECT_THROW(engine::assets::Resources::LoadTemplate("Bad"), std::exception);
 }
 

@@ -3,35 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/StoredSettings.h"
-#include "engine/render/RegisterRenderComponents.h"
-#include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
-#include "game/RegisterGameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/ui/Interface.h"
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Saves.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameTest.h"
 
 namespace {
 
 using engine::assets::Resources;
 using engine::core::GameObject;
-using engine::platform::StoredSettings;
 using FloeRunner::GameManager;
 using FloeRunner::PointsCountWindow;
-using floerunner::testing::TempDir;
 using Vantor::Saves::Saves;
-
-constexpr float kDt = 1.0f / 60.0f;
 
 constexpr const char* kUi = R"({"name": "UI",
   "components": [{"type": "Interface", "_startState": {"ref": "Start"}, "_levelLabel": {"ref": "Label"},
@@ -43,22 +32,9 @@ constexpr const char* kUi = R"({"name": "UI",
                 "components": [{"type": "PointsCountWindow", "_text": {"ref": "Counter/Text"}}],
                 "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})";
 
-class InterfaceTest : public ::testing::Test {
+class InterfaceTest : public floerunner::testing::GameTest {
 protected:
-    InterfaceTest() {
-        engine::render::RegisterRenderComponents();
-        FloeRunner::RegisterGameComponents();
-        engine::ui::RegisterUiComponents();
-        overlay.Write("Test/UI.json", kUi);
-        Resources::SetRoots(builtIn.Path(), overlay.Path());
-        Saves::TEST_Unload();
-        StoredSettings::SetCurrent(&store);
-    }
-    ~InterfaceTest() override {
-        StoredSettings::SetCurrent(nullptr);
-        Saves::TEST_Unload();
-        Resources::SetRoots("assets");
-    }
+    InterfaceTest() { overlay.Write("Test/UI.json", kUi); }
 
     // The interface from its template, a placed level and the game manager, after one frame.
     void Build() {
@@ -66,7 +42,7 @@ protected:
                  .GetComponent<Interface>();
         scene.CreateGameObject("Level").AddComponent<FloeRunner::LevelSettings>();
         manager = &scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
-        loop.RunFrame(kDt);
+        Frame();
     }
     bool Active(const char* name) const {
         const GameObject* object = FindAny(name);
@@ -85,12 +61,6 @@ protected:
     }
 
     engine::core::LogCapture log;
-    TempDir builtIn;
-    TempDir overlay;
-    TempDir data;
-    StoredSettings store{data.Path() / "settings.json"};
-    engine::core::Scene scene;
-    engine::core::FrameLoop loop{scene};
     Interface* ui = nullptr;
     GameManager* manager = nullptr;
 };
@@ -123,6 +93,12 @@ TEST_F(InterfaceTest, PartsThatTheSceneDoesNotSetAreSkipped) {
     }
     bare.SetLevelLabel();
     EXPECT_EQ(bare.PointsCountWindow(), nullptr);
+    // Nothing would call back: the game manager must decide the outcome itself.
+    int calls = 0;
+    EXPECT_FALSE(bare.CountResult(
+        0.5f, 50, 100, [&] { ++calls; }, [&] { ++calls; }));
+    Frame();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(InterfaceTest, TheLevelLabelCountsFromOne) {
@@ -140,10 +116,10 @@ TEST_F(InterfaceTest, TheSingleInstanceIsTheLastWokenAndIsLookedUpAgainWhenDestr
     Interface& second = scene.CreateGameObject("Second").AddComponent<Interface>();
     EXPECT_EQ(Interface::Instance(scene), &second);
     scene.Destroy(second.GetGameObject());
-    loop.RunFrame(kDt);
+    Frame();
     EXPECT_EQ(Interface::Instance(scene), &first);
     scene.Destroy(first.GetGameObject());
-    loop.RunFrame(kDt);
+    Frame();
     EXPECT_EQ(Interface::Instance(scene), nullptr);
 }
 
@@ -167,12 +143,12 @@ TEST_F(InterfaceTest, TheCountingWindowDecidesAtOnceAndActsOnceAtTheEnd) {
         EXPECT_TRUE(Active("Counter"));
         EXPECT_EQ(CounterText(), "0/120");
         for (int i = 0; i < 118; ++i) {  // just short of two seconds
-            loop.RunFrame(kDt);
+            Frame();
         }
         EXPECT_EQ(wins + fails, 0);
         EXPECT_TRUE(window->IsActive());
         for (int i = 0; i < 10; ++i) {
-            loop.RunFrame(kDt);
+            Frame();
         }
         EXPECT_EQ(wins, c.wins ? 1 : 0);
         EXPECT_EQ(fails, c.wins ? 0 : 1);
@@ -188,12 +164,12 @@ TEST_F(InterfaceTest, ARestartDuringTheCountHidesTheWindowAndDropsTheAction) {
     manager->EndGame(false, 0, 100);  // the result is counted: restarts act
     window->CountResult(
         0.9f, 90, 100, [&] { ++calls; }, [&] { ++calls; });
-    loop.RunFrame(kDt);  // the window starts
+    Frame();  // the window starts
     manager->Restart();
     EXPECT_FALSE(Active("Counter"));
     EXPECT_FALSE(window->IsActive());
     for (int i = 0; i < 150; ++i) {
-        loop.RunFrame(kDt);
+        Frame();
     }
     EXPECT_EQ(calls, 0);
 }
@@ -204,17 +180,17 @@ TEST_F(InterfaceTest, APausedCountStandsStill) {
     int calls = 0;
     window->CountResult(
         0.9f, 90, 100, [&] { ++calls; }, [&] { ++calls; });
-    loop.RunFrame(kDt);
+    Frame();
     window->SetPause(true);
     const std::string shown = CounterText();
     for (int i = 0; i < 150; ++i) {
-        loop.RunFrame(kDt);
+        Frame();
     }
     EXPECT_EQ(CounterText(), shown);
     EXPECT_EQ(calls, 0);
     window->SetPause(false);
     for (int i = 0; i < 150; ++i) {
-        loop.RunFrame(kDt);
+        Frame();
     }
     EXPECT_EQ(calls, 1);
 }

@@ -4,43 +4,30 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/StoredSettings.h"
 #include "game/vantor/GameStatusHelper.h"
 #include "game/vantor/Saves.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameTest.h"
 
 namespace Vantor::Saves {
 namespace {
 
 using engine::core::LogCapture;
 using engine::core::LogLevel;
-using engine::core::Scene;
 using engine::platform::AppEvents;
 using engine::platform::StoredSettings;
-using floerunner::testing::TempDir;
 
-class SavesTest : public ::testing::Test {
+// Saves on their own: no current scene until a test uses the run's.
+class SavesTest : public floerunner::testing::GameTest {
 protected:
-    SavesTest() {
-        Saves::TEST_Unload();
-        StoredSettings::SetCurrent(store.get());
-    }
-    ~SavesTest() override {
-        // The helper saves as the scene frees it, while the store is still current.
-        Saves::SetCurrentScene(nullptr);
-        scene.reset();
-        StoredSettings::SetCurrent(nullptr);
-        Saves::TEST_Unload();
-    }
+    SavesTest() { Saves::SetCurrentScene(nullptr); }
 
-    void UseScene() { Saves::SetCurrentScene(scene.get()); }
+    void UseScene() { Saves::SetCurrentScene(&scene); }
     int Helpers() const {
         int count = 0;
-        for (const auto& object : scene->Objects()) {
+        for (const auto& object : scene.Objects()) {
             count += object->Name() == GameStatusHelper::OBJECT_NAME ? 1 : 0;
         }
         return count;
@@ -48,10 +35,8 @@ protected:
     // What a fresh run would read from the file.
     int OnDisk(std::string_view key) const { return StoredSettings(file).GetInt(key, -100); }
 
-    TempDir dir;
-    std::filesystem::path file = dir.Path() / "settings.json";
-    std::unique_ptr<StoredSettings> store = std::make_unique<StoredSettings>(file);
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    std::filesystem::path file = data.Path() / "settings.json";
+    StoredSettings* store = &run.Settings();
 };
 
 TEST_F(SavesTest, AbsentKeysGiveTheFreshInstallValues) {
@@ -68,7 +53,7 @@ TEST_F(SavesTest, StoredValuesLoadOnceAndOnlyAStoredOneIsTrue) {
         bool reads;
     };
     for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
-        Saves::TEST_Unload();
+        Saves::Unload();
         store->SetInt("Level", 7);
         store->SetInt("Location", 3);
         store->SetInt("Coins", 250);
@@ -122,11 +107,10 @@ TEST_F(SavesTest, TheHelperIsMadeOnceKeptAcrossLoadsAndOnlyWithACurrentScene) {
     }
     EXPECT_EQ(Helpers(), 1);
 
-    scene->DestroyAllButKept();
-    scene->FlushDestroyed();
-    ASSERT_NE(scene->Find(GameStatusHelper::OBJECT_NAME), nullptr);
-    EXPECT_NE(scene->Find(GameStatusHelper::OBJECT_NAME)->GetComponent<GameStatusHelper>(),
-              nullptr);
+    scene.DestroyAllButKept();
+    scene.FlushDestroyed();
+    ASSERT_NE(scene.Find(GameStatusHelper::OBJECT_NAME), nullptr);
+    EXPECT_NE(scene.Find(GameStatusHelper::OBJECT_NAME)->GetComponent<GameStatusHelper>(), nullptr);
 }
 
 TEST_F(SavesTest, WithACurrentSceneTheFirstUseMakesTheHelper) {
@@ -139,7 +123,7 @@ TEST_F(SavesTest, WithACurrentSceneTheFirstUseMakesTheHelper) {
 
 TEST_F(SavesTest, PauseFocusLossAndQuitWriteTheValuesAndTheAppFlushesThem) {
     UseScene();
-    AppEvents events(*scene, *store);
+    AppEvents& events = run.AppEvents();
     struct Step {
         const char* name;
         void (*send)(AppEvents&);
@@ -170,11 +154,10 @@ TEST_F(SavesTest, PauseFocusLossAndQuitWriteTheValuesAndTheAppFlushesThem) {
 TEST_F(SavesTest, DestroyingTheHelperWritesTheValues) {
     UseScene();
     Saves::SetCoins(33);
-    scene->Destroy(*scene->Find(GameStatusHelper::OBJECT_NAME));
+    scene.Destroy(*scene.Find(GameStatusHelper::OBJECT_NAME));
     EXPECT_FALSE(store->HasKey("Coins"));  // destruction waits for the end of the frame
-    engine::core::FrameLoop loop(*scene);
-    loop.RunFrame(0.02f);
-    EXPECT_EQ(scene->Find(GameStatusHelper::OBJECT_NAME), nullptr);
+    Frame();
+    EXPECT_EQ(scene.Find(GameStatusHelper::OBJECT_NAME), nullptr);
     EXPECT_EQ(store->GetInt("Coins"), 33);
 }
 
@@ -189,7 +172,9 @@ TEST_F(SavesTest, WithoutAStoreTheDefaultsServeAndSavingWarns) {
 }
 
 TEST_F(SavesTest, AStoreStopsBeingCurrentWhenItGoesAway) {
-    store.reset();
+    auto other = std::make_unique<StoredSettings>(data.Path() / "other.json");
+    StoredSettings::SetCurrent(other.get());
+    other.reset();
     EXPECT_EQ(StoredSettings::Current(), nullptr);
 }
 

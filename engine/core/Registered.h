@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace engine::render {
+namespace engine::core {
 
 /// Keeps every live instance of T (a component) in a list in creation order, so that drawing
-/// can walk them without searching the scene each frame. The list holds the base part and casts
-/// on the way out: in the base's constructor `this` is not a T yet.
+/// and the interface can walk them without searching the scene each frame. The list holds the base
+/// part and casts on the way out: in the base's constructor `this` is not a T yet.
 template <class T>
 class Registered {
 public:
@@ -43,4 +43,4 @@ private:
     }
 };
 
-}  // namespace engine::render
+}  // namespace engine::core

@@ -7,7 +7,8 @@
 
 #include "engine/assets/EnumNames.h"
 
-/// The game's sound effects, each played through AudioMaster::PlayEffect.
+/// The game's sound effects: the audio master plays them (AudioMaster::PlayEffect), and the parts
+/// below the audio ask for them through GameSound::Play.
 enum class AudioEffectType : std::uint8_t {
     IcebergCrushedAndFall = 0,
     ShipCrushed = 1,

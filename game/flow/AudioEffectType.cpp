@@ -1,4 +1,4 @@
-#include "game/audio/AudioEffectType.h"
+#include "game/flow/AudioEffectType.h"
 
 std::string AudioEffectTypeName(AudioEffectType type) {
     const auto i = static_cast<std::size_t>(type);

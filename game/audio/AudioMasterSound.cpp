@@ -1,0 +1,15 @@
+#include "game/audio/AudioMasterSound.h"
+
+#include "game/audio/AudioMaster.h"
+
+namespace FloeRunner {
+
+void AudioMasterSound::Prepare(engine::core::Scene& scene) {
+    AudioMaster::Instance(scene);
+}
+
+void AudioMasterSound::PlayEffect(AudioEffectType et) {
+    AudioMaster::PlayEffect(et);
+}
+
+}  // namespace FloeRunner

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/flow/GameSound.h"
+
+namespace FloeRunner {
+
+/// The game's sound as the flow reaches it: the audio master, made on first use.
+class AudioMasterSound final : public GameSound {
+public:
+    /// AudioMaster::Instance(scene).
+    void Prepare(engine::core::Scene& scene) override;
+    /// AudioMaster::PlayEffect(et).
+    void PlayEffect(AudioEffectType et) override;
+};
+
+}  // namespace FloeRunner

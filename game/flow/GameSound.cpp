@@ -1,0 +1,23 @@
+#include "game/flow/GameSound.h"
+
+namespace FloeRunner {
+
+namespace {
+GameSound* current = nullptr;
+}
+
+GameSound* GameSound::Current() {
+    return current;
+}
+
+void GameSound::SetCurrent(GameSound* sound) {
+    current = sound;
+}
+
+void GameSound::Play(AudioEffectType et) {
+    if (current) {
+        current->PlayEffect(et);
+    }
+}
+
+}  // namespace FloeRunner
