@@ -25,6 +25,7 @@
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/run/RunContext.h"
 #include "game/GameRun.h"
 
@@ -127,6 +128,8 @@ int App::Run() {
         ws.height = _options.height;
         ws.offscreen = _options.headless;
         ws.liveInput = _options.input.empty();
+        // A fixed frame time means simulated time: such a run goes as fast as it can.
+        ws.paced = !_options.headless && !_options.dt;
         std::string error;
         window = platform::SdlWindow::Open(ws, error);
         if (!window) {
@@ -170,6 +173,11 @@ int App::Run() {
                 loop.FrameCount() == 0 ? fixedDt : std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        // Headless, only the screenshot's frame is gathered and drawn.
+        const bool draw = !_options.headless ||
+                          (!_options.screenshot.empty() &&
+                           (_options.frames == 0 || loop.FrameCount() + 1 == _options.frames));
+        run.Drawing().SetDrawing(draw);
         loop.RunFrame(dt);
         elapsed += core::Time::DeltaTime();
         done = (_options.frames > 0 && loop.FrameCount() >= _options.frames) || g_quitRequested ||
@@ -183,7 +191,7 @@ int App::Run() {
                 return code;
             }
         }
-        if (window) {
+        if (window && draw) {
             window->Present();
         }
     }
