@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

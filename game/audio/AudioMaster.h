@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Ref.h"
 #include "game/flow/AudioEffectType.h"
 #include "game/flow/RestartableObject.h"

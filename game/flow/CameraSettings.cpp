@@ -1,5 +1,7 @@
 #include "game/flow/CameraSettings.h"
 
+#include "engine/assets/StructFields.h"
+
 namespace FloeRunner {
 
 void CameraSettings::Reflect(engine::assets::StructFields<CameraSettings>& fields) {

@@ -3,8 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/assets/SharedRecordCodec.h"
-#include "engine/assets/StructFields.h"
+#include "engine/assets/Reflect.h"
 
 namespace FloeRunner {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/SharedRecordCodec.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

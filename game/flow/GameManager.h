@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/assets/EnumNames.h"
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

@@ -1,5 +1,7 @@
 #include "game/flow/GameSettings.h"
 
+#include "engine/assets/StructFields.h"
+
 namespace FloeRunner {
 
 int GameSettings::StarsFor(float pc) const {

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets/SharedRecordCodec.h"
-#include "engine/assets/StructFields.h"
+#include "engine/assets/Reflect.h"
 
 namespace FloeRunner {
 

@@ -1,5 +1,6 @@
 #include "game/flow/LevelSettings.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "game/flow/GameManager.h"
 
 namespace FloeRunner {

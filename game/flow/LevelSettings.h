@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

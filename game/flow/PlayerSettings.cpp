@@ -1,5 +1,7 @@
 #include "game/flow/PlayerSettings.h"
 
+#include "engine/assets/StructFields.h"
+
 namespace FloeRunner {
 
 void PlayerSettings::Reflect(engine::assets::StructFields<PlayerSettings>& fields) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/assets/SharedRecordCodec.h"
-#include "engine/assets/StructFields.h"
+#include "engine/assets/Reflect.h"
 
 namespace FloeRunner {
 

@@ -1,5 +1,6 @@
 #include "game/flow/RestartableObject.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "game/flow/GameManager.h"
 
 namespace FloeRunner {

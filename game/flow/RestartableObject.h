@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "game/flow/IPausable.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/StructFields.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Saves.h"

@@ -2,8 +2,7 @@
 
 #include <functional>
 
-#include "engine/assets/StructFields.h"
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/flow/GameScreen.h"

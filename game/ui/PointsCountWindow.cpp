@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

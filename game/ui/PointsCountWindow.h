@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Ref.h"
 #include "game/flow/RestartableObject.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Scene.h"
 #include "game/vantor/Saves.h"
 

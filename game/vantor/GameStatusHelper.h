@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/assets/TypeBuilder.h"
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 
 namespace engine::core {

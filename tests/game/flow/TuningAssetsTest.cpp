@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SharedRecordCodec.h"
 #include "game/flow/CameraSettings.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameSettings.h"
