@@ -282,8 +282,8 @@ void AudioMaster::Reflect(engine::assets::TypeBuilder<AudioMaster>& type) {
     type.Base<RestartableObject>()
         .Field("_effectsVolume", &AudioMaster::_effectsVolume)
         .Field("_musicVolume", &AudioMaster::_musicVolume)
-        .Field("_musicPlayer", &AudioMaster::_musicPlayer)
-        .Field("_penguinSoundIndex", &AudioMaster::_penguinSoundIndex);
+        .State("_musicPlayer", &AudioMaster::_musicPlayer)
+        .State("_penguinSoundIndex", &AudioMaster::_penguinSoundIndex);
 }
 
 }  // namespace FloeRunner

@@ -39,9 +39,9 @@ std::string LevelManager::LevelPath(int index) {
 
 void LevelManager::Reflect(engine::assets::TypeBuilder<LevelManager>& type) {
     type.Field("_levelsCount", &LevelManager::_levelsCount)
-        .Field("CurrentLevelIndex", &LevelManager::_currentLevelIndex)
-        .Field("_currentLevelObject", &LevelManager::_currentLevelObject)
-        .Field("_currentLevelSettings", &LevelManager::_currentLevelSettings);
+        .State("CurrentLevelIndex", &LevelManager::_currentLevelIndex)
+        .State("_currentLevelObject", &LevelManager::_currentLevelObject)
+        .State("_currentLevelSettings", &LevelManager::_currentLevelSettings);
 }
 
 int LevelManager::UsableLevelsCount() const {

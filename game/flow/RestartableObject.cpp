@@ -20,9 +20,9 @@ void RestartableObject::SetPause(bool x) {
 }
 
 void RestartableObject::Reflect(engine::assets::TypeBuilder<RestartableObject>& type) {
-    type.Field("_isPaused", &RestartableObject::_isPaused)
-        .Field("_awoken", &RestartableObject::_awoken)
-        .Field("_started", &RestartableObject::_started);
+    type.State("_isPaused", &RestartableObject::_isPaused)
+        .State("_awoken", &RestartableObject::_awoken)
+        .State("_started", &RestartableObject::_started);
 }
 
 void RestartableObject::Awake() {

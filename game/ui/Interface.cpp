@@ -71,5 +71,5 @@ void Interface::Reflect(engine::assets::TypeBuilder<Interface>& type) {
         .Field("_levelLabel", &Interface::_levelLabel)
         .Field("_windows", &Interface::_windows)
         .Field("_pointsCountWindow", &Interface::_pointsCountWindow)
-        .Field("_currentWindow", &Interface::_currentWindow);
+        .State("_currentWindow", &Interface::_currentWindow);
 }

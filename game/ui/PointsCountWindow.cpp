@@ -66,13 +66,13 @@ void PointsCountWindow::Reflect(engine::assets::TypeBuilder<PointsCountWindow>& 
         .Field("_minValueColor", &PointsCountWindow::_minValueColor)
         .Field("_maxValueColor", &PointsCountWindow::_maxValueColor)
         .Field("_actionTime", &PointsCountWindow::_actionTime)
-        .Field("_starsGathered", &PointsCountWindow::_starsGathered)
-        .Field("_count", &PointsCountWindow::_count)
-        .Field("_shownCount", &PointsCountWindow::_shownCount)
-        .Field("_starsDrawn", &PointsCountWindow::_starsDrawn)
-        .Field("_maxCount", &PointsCountWindow::_maxCount)
-        .Field("_effectProgress", &PointsCountWindow::_effectProgress)
-        .Field("_isActive", &PointsCountWindow::_isActive);
+        .State("_starsGathered", &PointsCountWindow::_starsGathered)
+        .State("_count", &PointsCountWindow::_count)
+        .State("_shownCount", &PointsCountWindow::_shownCount)
+        .State("_starsDrawn", &PointsCountWindow::_starsDrawn)
+        .State("_maxCount", &PointsCountWindow::_maxCount)
+        .State("_effectProgress", &PointsCountWindow::_effectProgress)
+        .State("_isActive", &PointsCountWindow::_isActive);
 }
 
 void PointsCountWindow::Update() {

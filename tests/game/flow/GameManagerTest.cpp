@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -451,6 +452,33 @@ TEST_F(GameManagerTest, TheStateDumpNamesTheStatus) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// What the game keeps while it runs is shown in the dump but no template may set it.
+TEST_F(GameManagerTest, ATemplateThatSetsRunTimeStateIsRefused) {
+    struct Case {
+        const char* component;
+        const char* field;
+        const char* value;
+    };
+    for (const Case& c :
+         {Case{"GameManager", "_status", "\"SessionActive\""},
+          Case{"GameManager", "IsPaused", "true"}, Case{"PointsCountWindow", "_awoken", "true"},
+          Case{"PointsCountWindow", "_count", "3"}}) {
+        SCOPED_TRACE(c.field);
+        const std::string file = std::string("Test/Set") + c.component + c.field;
+        overlay.Write(file + ".json", std::string(R"({"components": [{"type": ")") + c.component +
+                                          R"(", ")" + c.field + R"(": )" + c.value + "}]}");
+        try {
+            Resources::LoadTemplate(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::assets::AssetError& e) {
+            EXPECT_NE(e.File().find(file + ".json"), std::string::npos) << e.File();
+            EXPECT_EQ(e.Pointer(), std::string("/components/0/") + c.field);
+            EXPECT_EQ(e.Reason(), std::string("\"") + c.field + "\" of " + c.component +
+                                      " is run-time state and cannot be set");
+        }
+    }
 }
 
 // Without a counting window nothing would call back: the outcome is decided at once.
