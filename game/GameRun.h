@@ -14,12 +14,13 @@ public:
 
     /// Makes `run` a run of the game: registers the game's components, makes the run's scene the
     /// one the saved progress keeps its helper in, gives the flow its sound (the audio master),
-    /// and adds End to the run's end steps.
+    /// lets the crowds hear the start-up's dispersion, and adds End to the run's end steps.
     static void Begin(engine::run::RunContext& run);
 
 private:
     /// After the run's scene is gone: the saved progress unloaded (values, scene, helper), no
-    /// analytics handlers, the audio master's switch and clips as at program start, no sound.
+    /// analytics handlers, the audio master's switch and clips as at program start, no sound,
+    /// the crowd dispersion at 0 and the penguin size to be worked out again.
     static void End();
 };
 

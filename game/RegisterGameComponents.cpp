@@ -2,9 +2,14 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/audio/AudioMaster.h"
+#include "game/crowd/AnimalsPack.h"
+#include "game/crowd/Penguin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
+#include "game/pool/IcebergPart.h"
+#include "game/pool/ObjectsPool.h"
+#include "game/pool/PoolingObject.h"
 #include "game/ui/Interface.h"
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/GameStatusHelper.h"
@@ -17,6 +22,11 @@ void RegisterGameComponents() {
     registry.Add<LevelManager>("LevelManager");
     registry.Add<LevelSettings>("LevelSettings");
     registry.Add<AudioMaster>("AudioMaster");
+    registry.Add<ObjectsPool>("ObjectsPool");
+    registry.Add<PoolingObject>("PoolingObject");
+    registry.Add<IcebergPart>("IcebergPart");
+    registry.Add<Penguin>("Penguin");
+    registry.Add<AnimalsPack>("AnimalsPack");
     registry.Add<Interface>("Interface");
     registry.Add<PointsCountWindow>("PointsCountWindow");
     registry.Add<Vantor::Saves::GameStatusHelper>("GameStatusHelper");

@@ -187,21 +187,54 @@ MeshData Iceberg() {
     return Stack(rings);
 }
 
-MeshData Penguin() {
+// The penguin, 0.5 tall on its feet at y = 0 and about 0.37 across its flippers, facing +Z. Each
+// part that has its own colour is a mesh of its own, so that a crowd draws in one batch per part.
+constexpr float kPenguinBeakHeight = 0.405f;
+
+MeshData PenguinBody() {
     MeshBuilder builder;
-    builder.Append(Placed(Ball(8, 6, 0.15f), {0.16f, 0.2f, 0.15f}, {0.0f, 0.2f, 0.0f}));  // body
-    builder.Append(Placed(Ball(8, 6, 0.0f), glm::vec3(0.09f), {0.0f, 0.42f, 0.02f}));     // head
-    // The beak points forward from inside the head.
-    const float beak = 0.025f;
-    builder.Append(Stack({{{0.0f, 0.41f, 0.17f}},
-                          {{beak, 0.41f, 0.09f},
-                           {0.0f, 0.41f + beak, 0.09f},
-                           {-beak, 0.41f, 0.09f},
-                           {0.0f, 0.41f - beak, 0.09f}}}));
+    builder.Append(Placed(Ball(8, 6, 0.15f), {0.16f, 0.2f, 0.15f}, {0.0f, 0.2f, 0.0f}));
+    builder.Append(Placed(Ball(8, 6, 0.0f), glm::vec3(0.085f), {0.0f, 0.415f, 0.02f}));  // head
     for (float side : {-1.0f, 1.0f}) {
         builder.Append(Placed(Ball(6, 4, 0.0f), {0.025f, 0.11f, 0.06f},
                               {side * 0.16f, 0.23f, -0.01f}));  // flipper
-        builder.Append(Placed(Box(), {0.07f, 0.03f, 0.1f}, {side * 0.06f, 0.015f, 0.09f}));  // foot
+        // The eyes stand just out of the white face.
+        builder.Append(Placed(Ball(6, 4, 0.0f), glm::vec3(0.014f), {side * 0.028f, 0.435f, 0.1f}));
+    }
+    return builder.Take();
+}
+
+MeshData PenguinBelly() {
+    MeshBuilder builder;
+    // Both stand a little in front of the body and the head, so the front reads white.
+    builder.Append(Placed(Ball(8, 6, 0.15f), {0.125f, 0.17f, 0.11f}, {0.0f, 0.19f, 0.055f}));
+    builder.Append(Placed(Ball(8, 6, 0.0f), {0.062f, 0.055f, 0.05f},
+                          {0.0f, kPenguinBeakHeight + 0.005f, 0.07f}));  // face
+    return builder.Take();
+}
+
+MeshData PenguinBeak() {
+    // Points forward from inside the face.
+    const float half = 0.022f;
+    const float y = kPenguinBeakHeight;
+    return Stack(
+        {{{0.0f, y, 0.165f}},
+         {{half, y, 0.09f}, {0.0f, y + half, 0.09f}, {-half, y, 0.09f}, {0.0f, y - half, 0.09f}}});
+}
+
+MeshData PenguinFeet() {
+    MeshBuilder builder;
+    for (float side : {-1.0f, 1.0f}) {
+        builder.Append(Placed(Box(), {0.07f, 0.03f, 0.1f}, {side * 0.06f, 0.015f, 0.09f}));
+    }
+    return builder.Take();
+}
+
+/// All the parts in one mesh, for a penguin drawn in one colour.
+MeshData Penguin() {
+    MeshBuilder builder;
+    for (MeshData (*part)() : {PenguinBody, PenguinBelly, PenguinBeak, PenguinFeet}) {
+        builder.Append(part());
     }
     return builder.Take();
 }
@@ -229,9 +262,21 @@ struct Entry {
 
 // The order fixes the ids.
 constexpr Entry kEntries[] = {
-    {"box", Box},         {"plate", Plate},     {"sphere", Sphere},     {"cylinder", Cylinder},
-    {"cone", Cone},       {"disc", Disc},       {"circle", FlatCircle}, {"quad", Quad},
-    {"iceberg", Iceberg}, {"penguin", Penguin}, {"hull", Hull},
+    {"box", Box},
+    {"plate", Plate},
+    {"sphere", Sphere},
+    {"cylinder", Cylinder},
+    {"cone", Cone},
+    {"disc", Disc},
+    {"circle", FlatCircle},
+    {"quad", Quad},
+    {"iceberg", Iceberg},
+    {"penguin", Penguin},
+    {"hull", Hull},
+    {"penguinBody", PenguinBody},
+    {"penguinBelly", PenguinBelly},
+    {"penguinBeak", PenguinBeak},
+    {"penguinFeet", PenguinFeet},
 };
 
 const std::vector<Mesh>& Meshes() {

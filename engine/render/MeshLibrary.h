@@ -9,8 +9,10 @@
 namespace engine::render {
 
 /// The built-in procedural meshes, all in the object's own axes (+X right, +Y up, +Z forward):
-/// "box", "plate", "sphere", "cylinder", "cone", "disc", "circle", "quad", "iceberg", "penguin"
-/// and "hull". They are built together on first use and live as long as the program.
+/// "box", "plate", "sphere", "cylinder", "cone", "disc", "circle", "quad", "iceberg", "penguin",
+/// "hull", and the penguin's coloured parts "penguinBody" (dark), "penguinBelly" (white),
+/// "penguinBeak" and "penguinFeet" (orange), which together make "penguin". They are built
+/// together on first use and live as long as the program.
 class MeshLibrary {
 public:
     /// The mesh of that name, or null for an unknown name.

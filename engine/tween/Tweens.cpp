@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 namespace engine::tween {
 
 namespace {
@@ -38,6 +42,23 @@ Tween Tweens::Add(const core::Object& owner, std::unique_ptr<Track> track, float
 void Tweens::Cancel(const core::Object& owner) {
     for (Record& r : _records) {
         if (!r.finished && r.owner.Get() == &owner) {
+            Finish(r);
+        }
+    }
+}
+
+void Tweens::CancelTree(const core::GameObject& root) {
+    const core::Transform& top = root.GetTransform();
+    for (Record& r : _records) {
+        const core::Object* owner = r.owner.Get();
+        if (r.finished || !owner) {
+            continue;
+        }
+        const core::GameObject* object = dynamic_cast<const core::GameObject*>(owner);
+        if (const auto* component = dynamic_cast<const core::Component*>(owner)) {
+            object = component->HasGameObject() ? &component->GetGameObject() : nullptr;
+        }
+        if (object && object->GetTransform().IsChildOf(top)) {
             Finish(r);
         }
     }

@@ -14,6 +14,10 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenValue.h"
 
+namespace engine::core {
+class GameObject;
+}
+
 namespace engine::tween {
 
 /// Runs tweens: a value (see TweenValue) moved from where it is to an end value over a time,
@@ -58,6 +62,9 @@ public:
 
     /// Cancels every tween of `owner` (see Tween::Cancel).
     void Cancel(const core::Object& owner);
+    /// Cancels every tween owned by `root`, one of its descendants, or a component of any of
+    /// them: what an object that is reused (pooled) must not carry into its next use.
+    void CancelTree(const core::GameObject& root);
 
     /// Tweens waiting out their delay or running.
     int ActiveCount() const;

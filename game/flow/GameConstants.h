@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 namespace FloeRunner {
 
@@ -36,6 +39,14 @@ public:
     static constexpr float WATER_HEIGHT = 0.0f;
     /// The most penguins in any crowd.
     static constexpr std::int32_t MAX_ANIMALS_COUNT = 100;
+
+    /// `count` places (y = 0) on concentric rings round the origin, filled from the inside out:
+    /// as many per ring as its circumference holds for objects of radius r = `i_objectRadius`
+    /// spread by d = `i_dispersion`. The first place of each ring lies on +Z, the next ones
+    /// turn toward +X. Ring 1 lies at (2 + d) r, ring e >= 2 at (2 (1 + d) e + 1) r; a ring
+    /// that holds none leaves its index at the origin. None for `count` <= 0.
+    static std::vector<glm::vec3> GenerateCirclePositions(int count, float i_objectRadius,
+                                                          float i_dispersion);
 };
 
 }  // namespace FloeRunner

@@ -92,6 +92,7 @@ void GameManager::Awake() {
         engine::core::Log::Error(
             "GameManager: no Interface in the scene; the screen will not change");
     }
+    ApplyAnimalsDispersion.Raise(_gameSettings->AnimalsPositionsDispersion());
     engine::core::Time::SetTargetFrameRate(60);
 }
 

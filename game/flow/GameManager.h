@@ -71,6 +71,10 @@ public:
     /// Raised when a run ends, with whether the ship reached the finish.
     engine::core::Event<bool> SessionEndEvent;
 
+    /// Start-up hands the game settings' crowd dispersion on through this: the crowds, above the
+    /// flow, listen (AnimalsPack::ApplyAnimalsDispersion, added for a run by GameRun).
+    static inline engine::core::Event<float> ApplyAnimalsDispersion;
+
     /// Adds the object's Restart, LevelChanged, SetPause and OnLevelDestroyed to the four hub
     /// lists, in this order; nothing for an absent object.
     void SubscribeToEvents(RestartableObject* ro);

@@ -52,10 +52,11 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"box", false, true},      {"plate", false, true}, {"sphere", true, true},
-    {"cylinder", false, true}, {"cone", false, true},  {"disc", false, false},
-    {"circle", false, false},  {"quad", false, false}, {"iceberg", false, true},
-    {"penguin", false, true},  {"hull", false, true},
+    {"box", false, true},          {"plate", false, true},       {"sphere", true, true},
+    {"cylinder", false, true},     {"cone", false, true},        {"disc", false, false},
+    {"circle", false, false},      {"quad", false, false},       {"iceberg", false, true},
+    {"penguin", false, true},      {"hull", false, true},        {"penguinBody", false, true},
+    {"penguinBelly", false, true}, {"penguinBeak", false, true}, {"penguinFeet", false, true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -165,6 +166,36 @@ TEST(MeshLibrary, BoundsMatchTheirSizes) {
             EXPECT_NEAR(max[axis], c.max[axis], 1e-5f) << "axis " << axis;
         }
     }
+}
+
+struct Box3 {
+    glm::vec3 min{INFINITY}, max{-INFINITY};
+};
+
+Box3 BoundsOf(const char* name) {
+    Box3 box;
+    for (const Vertex& v : MeshLibrary::Find(name)->Data().vertices) {
+        box.min = glm::min(box.min, v.position);
+        box.max = glm::max(box.max, v.position);
+    }
+    return box;
+}
+
+TEST(MeshLibrary, PenguinPartsMakeAPenguinOnItsFeetWithAWhiteFront) {
+    std::size_t partTriangles = 0;
+    for (const char* part : {"penguinBody", "penguinBelly", "penguinBeak", "penguinFeet"}) {
+        partTriangles += MeshLibrary::Find(part)->Data().indices.size();
+    }
+    EXPECT_EQ(MeshLibrary::Find("penguin")->Data().indices.size(), partTriangles);
+
+    const Box3 whole = BoundsOf("penguin");
+    EXPECT_NEAR(whole.min.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(whole.max.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(whole.max.x, -whole.min.x, 1e-6f);
+    EXPECT_NEAR(whole.max.x, 0.18f, 0.01f);
+    EXPECT_EQ(BoundsOf("penguinFeet").min.y, whole.min.y);
+    // The white front stands out of the dark body.
+    EXPECT_GT(BoundsOf("penguinBelly").max.z, BoundsOf("penguinBody").max.z + 0.005f);
 }
 
 TEST(MeshLibrary, SheetsFaceTheirWay) {

@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "bench/ScratchFolder.h"
+#include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/run/RunContext.h"
+#include "game/GameRun.h"
+#include "game/flow/GameManager.h"
+#include "game/pool/ObjectsPool.h"
+#include "game/pool/PoolingObject.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+using FloeRunner::ObjectsPool;
+using FloeRunner::ObjectType;
+using FloeRunner::PoolingObject;
+
+constexpr int kPieces = 400;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Every frame hands out a full cell of ice pieces and takes them all back, as a burst of broken
+// plates whose pieces come back at once would; by the piece (`byFours` false) or four at a time
+// through CreateObjects, as the ice field asks for them.
+class Churn final : public engine::core::Component {
+public:
+    explicit Churn(bool byFours) : _byFours(byFours) { _pieces.reserve(kPieces); }
+
+protected:
+    void Update() override {
+        ObjectsPool& pool = ObjectsPool::Instance(GetScene());
+        _pieces.clear();
+        for (int i = 0; i < kPieces; ++i) {
+            if (!_byFours) {
+                const glm::vec3 at(static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20));
+                _pieces.push_back(pool.CreateObject(ObjectType::SmallIceTriangle, at));
+            } else if (i % 4 == 0) {
+                const auto four = pool.CreateObjects(ObjectType::SmallIceTriangle, 4, nullptr);
+                _pieces.insert(_pieces.end(), four->begin(), four->end());
+            }
+        }
+        for (PoolingObject* piece : _pieces) {
+            pool.ReturnToPool(*piece);
+        }
+    }
+
+private:
+    bool _byFours;
+    std::vector<PoolingObject*> _pieces;
+};
+
+std::filesystem::path Assets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+void BM_PoolChurn(benchmark::State& state) {
+    floerunner::bench::ScratchFolder data("pool-bench");
+    engine::run::RunContext::Setup setup;
+    setup.dataDir = data.Path();
+    setup.builtInAssets = Assets();
+    setup.seed = 1;
+    engine::run::RunContext run(setup);
+    FloeRunner::GameRun::Begin(run);
+    run.AddFrameSystems({});
+    FloeRunner::GameManager::Instance(run.Scene());
+    run.Scene().CreateGameObject("Churn").AddComponent<Churn>(state.range(0) != 0);
+    // The first frames make the copies and grow the pool's and the scene's lists.
+    for (int i = 0; i < 5; ++i) {
+        run.Loop().RunFrame(kFrameTime);
+    }
+
+    floerunner::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        run.Loop().RunFrame(kFrameTime);
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["copies"] =
+        ObjectsPool::Current()->Cell(ObjectType::SmallIceTriangle)->TotalCount();
+}
+BENCHMARK(BM_PoolChurn)
+    ->ArgName("byFours")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
