@@ -41,8 +41,7 @@ protected:
                 const glm::vec3 at(static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20));
                 _pieces.push_back(pool.CreateObject(ObjectType::SmallIceTriangle, at));
             } else if (i % 4 == 0) {
-                const auto four = pool.CreateObjects(ObjectType::SmallIceTriangle, 4, nullptr);
-                _pieces.insert(_pieces.end(), four->begin(), four->end());
+                pool.CreateObjects(ObjectType::SmallIceTriangle, 4, nullptr, _pieces);
             }
         }
         for (PoolingObject* piece : _pieces) {

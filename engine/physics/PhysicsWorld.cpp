@@ -126,10 +126,14 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
     }
     collider._world = nullptr;
     std::erase(_colliders, &collider);
-    // Take the collider's pairs out first: an exit hook may destroy more colliders.
+    EndPairs([&](const Collider& c) { return &c == &collider; }, deliverExits);
+}
+
+template <class Ends>
+void PhysicsWorld::EndPairs(Ends ends, bool deliverExits) {
     std::vector<Pair> ended;
     std::erase_if(_pairs, [&](const Pair& pair) {
-        if (pair.a == &collider || pair.b == &collider) {
+        if (ends(*pair.a) || ends(*pair.b)) {
             ended.push_back(pair);
             return true;
         }
@@ -140,6 +144,21 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
             Deliver(pair, Contact::Exit);
         }
     }
+}
+
+void PhysicsWorld::EndContacts(const core::GameObject& root) {
+    if (_delivering) {
+        // The step is walking its pairs: they end once it has delivered them all.
+        _endAfterStep.push_back(&root);
+        return;
+    }
+    const core::Transform& top = root.GetTransform();
+    EndPairs(
+        [&](const Collider& c) {
+            const core::Transform& t = c.GetGameObject().GetTransform();
+            return &t == &top || t.IsChildOf(top);
+        },
+        true);
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -437,6 +456,7 @@ void PhysicsWorld::StepPhysics(float step) {
     // Merge the sorted pairs of the last step with this step's; hooks may add colliders but
     // cannot free any (that waits for the end of the frame), so the pointers stay good.
     _merged.clear();
+    _delivering = true;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < _pairs.size() || j < _current.size()) {
@@ -455,6 +475,12 @@ void PhysicsWorld::StepPhysics(float step) {
         }
     }
     _pairs.swap(_merged);
+    _delivering = false;
+    // Nothing is freed during a step, so the roots are still there.
+    for (const core::GameObject* root : _endAfterStep) {
+        EndContacts(*root);
+    }
+    _endAfterStep.clear();
 }
 
 void PhysicsWorld::Deliver(const Pair& pair, Contact contact) {

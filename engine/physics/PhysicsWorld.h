@@ -17,6 +17,10 @@ class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 
+namespace engine::core {
+class GameObject;
+}
+
 namespace engine::physics {
 
 class Collider;
@@ -58,6 +62,10 @@ public:
     /// One physics step of `step` seconds: place what code moves, move the dynamic bodies, write
     /// them back, deliver trigger contacts.
     void StepPhysics(float step) override;
+    /// Ends at once, each with its exit, the trigger pairs of every collider on `root` or below
+    /// it: an object that is reused starts with no contact, even when it is parked and handed
+    /// out again before the next step. Pairs still touching start again there with an enter.
+    void EndContacts(const core::GameObject& root);
 
     /// Colliders that have joined this world and not been destroyed.
     int ColliderCount() const { return static_cast<int>(_colliders.size()); }
@@ -78,6 +86,10 @@ private:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider, bool deliverExits);
+    // Takes the pairs of the colliders that `ends` names out, then delivers their exits (when
+    // asked): an exit hook may end more pairs.
+    template <class Ends>
+    void EndPairs(Ends ends, bool deliverExits);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void SyncCollider(Collider& collider);
@@ -108,6 +120,9 @@ private:
     std::vector<Pair> _pairs;
     std::vector<Pair> _current;
     std::vector<Pair> _merged;
+    // Set while a step delivers its contacts; EndContacts waits for it to finish.
+    bool _delivering = false;
+    std::vector<const core::GameObject*> _endAfterStep;
 };
 
 }  // namespace engine::physics

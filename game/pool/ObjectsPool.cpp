@@ -212,22 +212,32 @@ PoolingObject* ObjectsPool::CreateObject(ObjectType type, const glm::vec3& posit
 
 std::optional<std::vector<PoolingObject*>> ObjectsPool::CreateObjects(
     ObjectType type, int count, engine::core::GameObject* owner) {
+    std::vector<PoolingObject*> objects;
+    if (!CreateObjects(type, count, owner, objects)) {
+        return std::nullopt;
+    }
+    return objects;
+}
+
+bool ObjectsPool::CreateObjects(ObjectType type, int count, engine::core::GameObject* owner,
+                                std::vector<PoolingObject*>& into) {
     PoolCell* cell = Cell(type);
     if (!cell) {
         engine::core::Log::Warning("wrong pooling object type");
-        return std::nullopt;
+        return false;
     }
-    std::vector<PoolingObject*> objects;
-    objects.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    const std::size_t before = into.size();
+    into.reserve(before + static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         PoolingObject* object = cell->GetObject(GetTransform(), owner);
         if (!object) {
             // Only a cell without a usable template fails, and it fails from its first call.
-            return std::nullopt;
+            into.resize(before);
+            return false;
         }
-        objects.push_back(object);
+        into.push_back(object);
     }
-    return objects;
+    return true;
 }
 
 void ObjectsPool::ReturnToPool(PoolingObject& object) {

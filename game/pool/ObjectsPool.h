@@ -116,6 +116,10 @@ public:
     /// without a usable template.
     std::optional<std::vector<PoolingObject*>> CreateObjects(ObjectType type, int count,
                                                              engine::core::GameObject* owner);
+    /// As above, appending to `into` (a caller's reused list, so that a warm pool allocates
+    /// nothing); false, with `into` as it was, where the other gives none.
+    bool CreateObjects(ObjectType type, int count, engine::core::GameObject* owner,
+                       std::vector<PoolingObject*>& into);
     void ReturnToPool(PoolingObject& object);
     /// Returns a whole list (references to pooled objects) to the cell of `type`, not of the
     /// elements.

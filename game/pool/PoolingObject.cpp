@@ -5,6 +5,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
@@ -70,10 +71,14 @@ void PoolingObject::ClearData() {
 }
 
 void PoolingObject::StopRunningWork() {
-    // Deactivating stops routines, but a recycled object stays active; a tween outlives both.
+    // Deactivating stops routines, but a recycled object stays active; a tween outlives both,
+    // and trigger contacts would end only at the next physics step.
     StopRoutinesIn(GetGameObject());
     if (engine::tween::Tweens* tweens = engine::tween::Tweens::Current()) {
         tweens->CancelTree(GetGameObject());
+    }
+    if (engine::physics::PhysicsWorld* world = engine::physics::PhysicsWorld::Current()) {
+        world->EndContacts(GetGameObject());
     }
 }
 

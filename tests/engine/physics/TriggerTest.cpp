@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,46 @@ TEST_F(TriggerTest, AnObjectDestroyedAtTheEndOfTheFrameGivesTheOtherSideAnExit) 
     EXPECT_EQ(journal, Journal{"wall.Exit(mover)"});
     EXPECT_EQ(world.ColliderCount(), 1);
     EXPECT_EQ(Frame(), Journal{});
+}
+
+// A reused object (parked and handed out again in one frame) must not carry its contacts over.
+TEST_F(TriggerTest, EndingAnObjectsContactsExitsAtOnceAndTheNextStepEntersAgain) {
+    Make<BoxCollider>("wall", glm::vec3(0.0f), false);
+    BoxCollider& mover = Make<BoxCollider>("mover", glm::vec3(0.2f, 0, 0), true);
+    core::GameObject& part = scene.CreateGameObject("part", &mover.GetTransform());
+    part.AddComponent<Recorder>(journal);
+    part.AddComponent<BoxCollider>().SetTrigger(true);
+    Frame();
+    journal.clear();
+    world.EndContacts(mover.GetGameObject());
+    // Every pair of the tree ends, the one inside it too, and starts again at the next step.
+    EXPECT_EQ(journal, (Journal{"wall.Exit(mover)", "mover.Exit(wall)", "wall.Exit(part)",
+                                "part.Exit(wall)", "mover.Exit(part)", "part.Exit(mover)"}));
+    EXPECT_EQ(Frame(), (Journal{"wall.Enter(mover)", "mover.Enter(wall)", "wall.Enter(part)",
+                                "part.Enter(wall)", "mover.Enter(part)", "part.Enter(mover)"}));
+}
+
+// Ends the contacts of its own object from inside a trigger hook, as a piece returned to the
+// pool by what it touched would.
+class EndsOwnContacts : public core::Component {
+protected:
+    void OnTriggerEnter(Collider&) override {
+        PhysicsWorld::Current()->EndContacts(GetGameObject());
+    }
+};
+
+TEST_F(TriggerTest, ContactsEndedDuringAStepEndAfterItsDeliveries) {
+    Make<BoxCollider>("wall", glm::vec3(0.0f), false);
+    BoxCollider& mover = Make<BoxCollider>("mover", glm::vec3(0.2f, 0, 0), true);
+    Make<BoxCollider>("other", glm::vec3(0.0f, 0.1f, 0.0f), true);
+    mover.GetGameObject().AddComponent<EndsOwnContacts>();
+    const Journal entered = Frame();
+    EXPECT_EQ(std::count(entered.begin(), entered.end(), "wall.Enter(other)"), 1);
+    EXPECT_EQ(std::count(entered.begin(), entered.end(), "mover.Exit(wall)"), 1);
+    EXPECT_EQ(std::count(entered.begin(), entered.end(), "other.Exit(mover)"), 1);
+    const Journal next = Frame();
+    EXPECT_EQ(std::count(next.begin(), next.end(), "wall.Stay(other)"), 1);
+    EXPECT_EQ(std::count(next.begin(), next.end(), "mover.Enter(wall)"), 1);
 }
 
 TEST_F(TriggerTest, AGrowingSphereTouchesFromTheNextStep) {

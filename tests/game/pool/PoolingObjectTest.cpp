@@ -224,7 +224,7 @@ protected:
     void OnTriggerExit(engine::physics::Collider&) override { seen.push_back("exit"); }
 };
 
-TEST_F(PoolingObjectTest, AParkedObjectsTriggerContactEndsWithOneExit) {
+TEST_F(PoolingObjectTest, AReusedObjectsTriggerContactEndsWithOneExitAndBeginsAnew) {
     UsePenguinTemplate("", R"(, {"type": "SphereCollider", "isTrigger": true, "radius": 0.5})");
     GameObject& gate = scene.CreateGameObject("Gate");
     gate.AddComponent<engine::physics::SphereCollider>().SetTrigger(true);
@@ -239,6 +239,13 @@ TEST_F(PoolingObjectTest, AParkedObjectsTriggerContactEndsWithOneExit) {
     EXPECT_EQ(&Penguin(&Holder()), &object);
     Frames(4);
     EXPECT_EQ(contacts.seen, (std::vector<std::string>{"enter", "stay", "exit", "enter", "stay"}));
+    // Parked and handed out again between two steps, its contact still ends and begins anew.
+    contacts.seen.clear();
+    Pool().ReturnToPool(object);
+    EXPECT_EQ(&Penguin(&Holder()), &object);
+    EXPECT_EQ(contacts.seen, std::vector<std::string>{"exit"});
+    Frames(4);
+    EXPECT_EQ(contacts.seen, (std::vector<std::string>{"exit", "enter", "stay"}));
 }
 
 }  // namespace
