@@ -1,15 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include <glm/vec3.hpp>
 
-#include "bench/ScratchFolder.h"
+#include "bench/GameBenchRun.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/run/RunContext.h"
-#include "game/GameRun.h"
 #include "game/crowd/AnimalsPack.h"
 #include "game/crowd/Penguin.h"
 #include "game/flow/GameManager.h"
@@ -27,13 +24,8 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // back the other way. The penguins themselves are paused, so that the frame is the pack's work.
 void BM_RepositioningPack(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
-    floerunner::bench::ScratchFolder data("animals-pack-bench");
-    engine::run::RunContext::Setup setup;
-    setup.dataDir = data.Path();
-    setup.builtInAssets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-    setup.seed = 1;
-    engine::run::RunContext run(setup);
-    FloeRunner::GameRun::Begin(run);
+    floerunner::bench::GameBenchRun game("animals-pack-bench");
+    engine::run::RunContext& run = game.Run();
     engine::core::Scene& scene = run.Scene();
     FloeRunner::GameManager::Instance(scene);
 

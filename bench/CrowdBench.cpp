@@ -1,16 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <filesystem>
 #include <vector>
 
-#include "bench/ScratchFolder.h"
+#include "bench/GameBenchRun.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/run/RunContext.h"
-#include "game/GameRun.h"
 #include "game/crowd/Penguin.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
@@ -28,13 +26,8 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // A full crowd of the shipped penguin, every one of them in a motion all the time: a motion that
 // ends is followed at once by the next of the cycle, so the frames never rest.
 void BM_PenguinsTick(benchmark::State& state) {
-    floerunner::bench::ScratchFolder data("crowd-bench");
-    engine::run::RunContext::Setup setup;
-    setup.dataDir = data.Path();
-    setup.builtInAssets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-    setup.seed = 1;
-    engine::run::RunContext run(setup);
-    FloeRunner::GameRun::Begin(run);
+    floerunner::bench::GameBenchRun game("crowd-bench");
+    engine::run::RunContext& run = game.Run();
     engine::core::Scene& scene = run.Scene();
     FloeRunner::GameManager::Instance(scene);
 

@@ -1,16 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-#include "bench/ScratchFolder.h"
+#include "bench/GameBenchRun.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/run/RunContext.h"
-#include "game/GameRun.h"
 #include "game/flow/GameManager.h"
 #include "game/pool/ObjectsPool.h"
 #include "game/pool/PoolingObject.h"
@@ -54,18 +52,9 @@ private:
     std::vector<PoolingObject*> _pieces;
 };
 
-std::filesystem::path Assets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
 void BM_PoolChurn(benchmark::State& state) {
-    floerunner::bench::ScratchFolder data("pool-bench");
-    engine::run::RunContext::Setup setup;
-    setup.dataDir = data.Path();
-    setup.builtInAssets = Assets();
-    setup.seed = 1;
-    engine::run::RunContext run(setup);
-    FloeRunner::GameRun::Begin(run);
+    floerunner::bench::GameBenchRun game("pool-bench");
+    engine::run::RunContext& run = game.Run();
     run.AddFrameSystems({});
     FloeRunner::GameManager::Instance(run.Scene());
     run.Scene().CreateGameObject("Churn").AddComponent<Churn>(state.range(0) != 0);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/audio/AudioMaster.h"
+#include "game/camera/CameraController.h"
 #include "game/crowd/AnimalsPack.h"
 #include "game/crowd/Penguin.h"
 #include "game/flow/GameManager.h"
@@ -10,6 +11,9 @@
 #include "game/pool/IcebergPart.h"
 #include "game/pool/ObjectsPool.h"
 #include "game/pool/PoolingObject.h"
+#include "game/ship/InputPanel.h"
+#include "game/ship/PlayerController.h"
+#include "game/ship/ShipModelController.h"
 #include "game/ui/Interface.h"
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/GameStatusHelper.h"
@@ -27,6 +31,10 @@ void RegisterGameComponents() {
     registry.Add<IcebergPart>("IcebergPart");
     registry.Add<Penguin>("Penguin");
     registry.Add<AnimalsPack>("AnimalsPack");
+    registry.Add<ShipModelController>("ShipModelController");
+    registry.Add<PlayerController>("PlayerController");
+    registry.Add<InputPanel>("InputPanel");
+    registry.Add<CameraController>("CameraController");
     registry.Add<Interface>("Interface");
     registry.Add<PointsCountWindow>("PointsCountWindow");
     registry.Add<Vantor::Saves::GameStatusHelper>("GameStatusHelper");

@@ -73,7 +73,9 @@ struct WaitFrames {
 };
 
 /// Awaitable: suspends the routine until `condition` holds, tested once per frame from the frame
-/// after the wait begins.
+/// after the wait begins. Name it before awaiting it (`WaitUntil w{...}; co_await w;`) when the
+/// condition captures anything with a destructor: GCC 12 destroys the temporaries of a
+/// `co_await` expression twice when the routine is stopped while it waits.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SharedRecordCodec.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
+#include "game/flow/GameCamera.h"
+#include "game/flow/GamePlayer.h"
 #include "game/flow/GameScreen.h"
 #include "game/flow/GameSound.h"
 #include "game/flow/IPausable.h"
@@ -27,6 +31,27 @@ namespace {
 
 using Vantor::Analytics::Analytics;
 using Vantor::Saves::Saves;
+
+// The component T (named `type`) on the root of a new copy of the main element `name`, or null,
+// with an error naming the template and what is wrong: the game then goes on without `part`.
+template <class T>
+T* MakeMainElement(engine::core::Scene& scene, std::string_view name, std::string_view type,
+                   std::string_view part) {
+    const std::string path = std::string(GameManager::MAIN_ELEMENTS_PATH) + std::string(name);
+    const std::string without = "; going on without " + std::string(part);
+    const engine::assets::Template* element = engine::assets::Resources::Load(path);
+    if (element == nullptr) {
+        // Resources said why (missing or malformed).
+        engine::core::Log::Error("GameManager: could not load \"" + path + "\"" + without);
+        return nullptr;
+    }
+    T* found = engine::assets::Instantiate(scene, *element).GetComponent<T>();
+    if (found == nullptr) {
+        engine::core::Log::Error("GameManager: template \"" + path + "\" has no " +
+                                 std::string(type) + " on its root" + without);
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -87,6 +112,22 @@ void GameManager::Awake() {
     if (!_currentLevelSettings) {
         _currentLevelSettings = _levelManager->LoadLevel();
     }
+    _playerController = GetScene().FindObjectOfType<GamePlayer>();
+    if (!_playerController) {
+        _playerController =
+            MakeMainElement<GamePlayer>(GetScene(), "PLAYER", "PlayerController", "a player");
+    }
+    if (GamePlayer* player = _playerController.Get()) {
+        player->Prepare(*this);
+    }
+    _cameraController = GetScene().FindObjectOfType<GameCamera>();
+    if (!_cameraController) {
+        _cameraController =
+            MakeMainElement<GameCamera>(GetScene(), "CAMERA", "CameraController", "a camera rig");
+    }
+    if (GameCamera* camera = _cameraController.Get()) {
+        camera->Prepare(*this);
+    }
     _uiManager = GetScene().FindObjectOfType<GameScreen>();
     if (!_uiManager) {
         engine::core::Log::Error(
@@ -98,6 +139,9 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     _levelChangeEvent.Raise(_currentLevelSettings.Get());
+    if (GamePlayer* player = _playerController.Get()) {
+        player->Restart();
+    }
     PrepareAwaitWindow();
     _isPaused = false;
     _pauseEvent.Raise(false);
@@ -116,6 +160,17 @@ void GameManager::Update() {
         engine::platform::Input::GetPointerDown()) {
         StartSession();
     }
+    if (_useTestkeys && engine::platform::Input::GetKeyDown("x")) {
+        TestKey();
+    }
+}
+
+void GameManager::TestKey() {
+    if (GamePlayer* player = _playerController.Get()) {
+        player->ChangeAnimalsCount(100);
+        // The next physics step reaches the finish.
+        player->TEST_SetTrackPc(1.0f);
+    }
 }
 
 void GameManager::StartSession() {
@@ -124,16 +179,23 @@ void GameManager::StartSession() {
         ui->SetWindow(WindowType::Game);
     }
     Analytics::Raise(Analytics::OnLevelStart, Saves::Level());
+    if (GamePlayer* player = _playerController.Get()) {
+        player->StartRun();
+    }
     SessionStartEvent.Raise();
 }
 
-void GameManager::EndGame(bool reachedFinish, int count, int maxCount) {
+void GameManager::EndGame(bool reachedFinish) {
     _status = GameStatus::GameEnded;
     SessionEndEvent.Raise(reachedFinish);
     if (!reachedFinish) {
         Fail();
         return;
     }
+    // Taken now, before the crowd flies to the final platform.
+    const GamePlayer* player = _playerController.Get();
+    const int count = player ? player->AnimalsCount() : 0;
+    const int maxCount = player ? player->AnimalsMaxCount() : 0;
     const float pc =
         maxCount == 0 ? 0.0f : static_cast<float>(count) / static_cast<float>(maxCount);
     engine::core::Ref<GameManager> self(this);
@@ -245,6 +307,8 @@ void GameManager::Reflect(engine::assets::TypeBuilder<GameManager>& type) {
     type.Field("_playerSettings", &GameManager::_playerSettings)
         .Field("_cameraSettings", &GameManager::_cameraSettings)
         .Field("_gameSettings", &GameManager::_gameSettings)
+        .State("PlayerController", &GameManager::_playerController)
+        .State("CameraController", &GameManager::_cameraController)
         .Field("_levelManager", &GameManager::_levelManager)
         .Field("_uiManager", &GameManager::_uiManager)
         .State("CurrentLevelSettings", &GameManager::_currentLevelSettings)

@@ -23,17 +23,20 @@ class Scene;
 
 namespace FloeRunner {
 
+class GameCamera;
+class GamePlayer;
 class GameScreen;
 class LevelManager;
 class LevelSettings;
 class RestartableObject;
 
 /// The one controller of a play-through. When it wakes it makes default tuning assets for the
-/// missing ones, finds or creates the level manager and has the current level loaded, and finds
-/// the screen (the interface root); then it runs the state machine of a run (waiting for the
-/// first tap, running, ended, result counted, changing level) and owns the event hub that
-/// restarts, re-levels and pauses every restartable object. It reaches the screen and the sound
-/// only through GameScreen and GameSound.
+/// missing ones, finds or creates the level manager and has the current level loaded, finds or
+/// makes the player ship and the camera rig and prepares both, and finds the screen (the
+/// interface root); then it runs the state machine of a run (waiting for the first tap, running,
+/// ended, result counted, changing level) and owns the event hub that restarts, re-levels and
+/// pauses every restartable object. It reaches the player, the camera, the screen and the sound
+/// only through GamePlayer, GameCamera, GameScreen and GameSound.
 class GameManager : public engine::core::Component {
 public:
     enum class GameStatus : std::uint8_t {
@@ -56,6 +59,10 @@ public:
     const FloeRunner::PlayerSettings& PlayerSettings() const { return *_playerSettings; }
     const FloeRunner::CameraSettings& CameraSettings() const { return *_cameraSettings; }
     const FloeRunner::GameSettings& GameSettings() const { return *_gameSettings; }
+    /// The player ship, or null when it could not be made.
+    GamePlayer* PlayerController() const { return _playerController.Get(); }
+    /// The camera rig, or null when it could not be made.
+    GameCamera* CameraController() const { return _cameraController.Get(); }
     /// The settings component of the loaded level, or null.
     LevelSettings* CurrentLevelSettings() const { return _currentLevelSettings.Get(); }
     /// The global pause flag; false from the manager's start on.
@@ -85,7 +92,8 @@ public:
     /// Removes it from the pause list.
     void UnsubsribeFromPause(IPausable* ip);
 
-    /// Starts the run: SessionActive, the game window, OnLevelStart, SessionStartEvent.
+    /// Starts the run: SessionActive, the game window, OnLevelStart, the player sets off,
+    /// SessionStartEvent.
     void StartSession();
     /// Replays the level in place; only once the result is counted.
     void Restart();
@@ -93,10 +101,10 @@ public:
     void NextLevel();
     /// The new level has started; finishes a level change, only while changing level.
     void LevelChanged(LevelSettings* ls);
-    /// Ends the run with the ship's crowd at this moment: `count` penguins of at most
-    /// `maxCount`. Without the finish the level fails at once; at the finish the result window
-    /// counts the share and then calls back the win or the fail.
-    void EndGame(bool reachedFinish, int count, int maxCount);
+    /// Ends the run. Without the finish the level fails at once; at the finish the result window
+    /// counts the share of the player's deck crowd at this moment and then calls back the win or
+    /// the fail.
+    void EndGame(bool reachedFinish);
 
     /// Declares the fields and the button operations Restart and NextLevel.
     static void Reflect(engine::assets::TypeBuilder<GameManager>& type);
@@ -112,12 +120,16 @@ private:
     void PrepareAwaitWindow();
     /// The screen, or null with an error naming the skipped `call`.
     GameScreen* Ui(std::string_view call) const;
+    /// The test key: a full deck and the finish in the next physics step.
+    void TestKey();
 
     static inline engine::core::Ref<GameManager> _current;
 
     std::shared_ptr<FloeRunner::PlayerSettings> _playerSettings;
     std::shared_ptr<FloeRunner::CameraSettings> _cameraSettings;
     std::shared_ptr<FloeRunner::GameSettings> _gameSettings;
+    engine::core::Ref<GamePlayer> _playerController;
+    engine::core::Ref<GameCamera> _cameraController;
     engine::core::Ref<LevelManager> _levelManager;
     engine::core::Ref<GameScreen> _uiManager;
     engine::core::Ref<LevelSettings> _currentLevelSettings;

@@ -370,6 +370,32 @@ TEST_F(MainSceneTest, ATapStartsTheRunAndNoTapKeepsWaiting) {
     }
 }
 
+// The touch panel lies under the whole play area: a drag by a third of the screen's width to
+// the right, after the tap that starts the run, moves the ship a third of the way to the right
+// edge (gain 0.5 x 2), and a drag to the left mirrors it.
+TEST_F(MainSceneTest, ADragAfterTheStartingTapSteersTheShip) {
+    for (const bool right : {true, false}) {
+        const std::string end = right ? "450" : "90";
+        options.input = dir.Write("drag.txt",
+                                  "10 down 270 600\n10 up 270 600\n"
+                                  "20 down 270 600\n22 move " +
+                                      end + " 600\n24 up " + end + " 600\n")
+                            .string();
+        const nlohmann::json dump = RunAndDump();
+        ASSERT_EQ(Status(dump), "SessionActive");
+        const nlohmann::json* player = Find(dump, "PlayerController");
+        ASSERT_NE(player, nullptr);
+        EXPECT_NEAR((*player)["_newShiftData"]["TargetShift"].get<float>(),
+                    right ? 1.0f / 3 : -1.0f / 3, 1e-5f);
+        for (const auto& object : dump["objects"]) {
+            if (object["name"] == "PLAYER") {
+                const float x = object["position"][0].get<float>();
+                EXPECT_TRUE(right ? x > 0.5f : x < -0.5f) << x;
+            }
+        }
+    }
+}
+
 // Two runs in one process are two apps: each reads its own data folder, makes its own saves'
 // helper and writes its own progress back when it quits.
 TEST_F(MainSceneTest, TwoRunsInOneProcessKeepTheirOwnProgress) {

@@ -27,6 +27,14 @@ public:
         }};
         seen.push_back(Time::FrameCount());
     }
+    // A condition too big for std::function's own buffer, so it lives on the heap; named, as
+    // the engine asks (see WaitUntil).
+    Routine WaitForBig(const bool* flag) {
+        const std::string note(64, 'x');
+        WaitUntil wait{[flag, note] { return *flag && !note.empty(); }};
+        co_await wait;
+        seen.push_back(Time::FrameCount());
+    }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -77,6 +85,17 @@ TEST_F(RoutineTest, StopAllRoutinesAndDeactivationEndThem) {
     object.SetActive(true);
     Frames(2);
     EXPECT_EQ(runner.seen.size(), 1u);
+}
+
+// Stopped while it waits, a routine frees its condition once (ASan).
+TEST_F(RoutineTest, ARoutineStoppedWhileItWaitsForAConditionFreesItOnce) {
+    bool flag = false;
+    runner.StartRoutine(runner.WaitForBig(&flag));
+    Frames(2);
+    runner.StopAllRoutines();
+    flag = true;
+    Frames(2);
+    EXPECT_TRUE(runner.seen.empty());
 }
 
 TEST_F(RoutineTest, InactiveObjectCannotStartARoutine) {

@@ -65,6 +65,8 @@ protected:
         // game settings' dispersion to the packs as it wakes.
         scene.CreateGameObject("Level").AddComponent<LevelSettings>();
         GameManager::Instance(scene);
+        // Crowds only: the manager's ship and its deck crowd are out of the way.
+        scene.Find("PLAYER")->SetActive(false);
         listener = &scene.CreateGameObject("Listener").AddComponent<Listener>();
         // The manager's start announces the level, which would end any flight begun before.
         Frame();
@@ -427,7 +429,7 @@ TEST_F(AnimalsPackTest, ARestartDestroysFlyingCrowdsAndKeepsSettledOnes) {
     const Penguins inFlight = flying.Animals();
 
     GameManager& manager = *GameManager::Current();
-    manager.EndGame(false, 0, 100);
+    manager.EndGame(false);
     manager.Restart();
     for (const Ref<Penguin>& penguin : inFlight) {
         EXPECT_TRUE(penguin->WaitInPool());

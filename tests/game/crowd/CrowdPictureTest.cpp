@@ -95,6 +95,9 @@ TEST_F(CrowdPictureTest, AHundredPenguinsOnRingsHopAndRock) {
     // A level placed in the scene, so that the manager loads none.
     scene.CreateGameObject("Level").AddComponent<LevelSettings>();
     scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+    // The crowd alone, from this test's camera: the manager's ship and camera rig are put away.
+    scene.Find("PLAYER")->SetActive(false);
+    scene.Find("CAMERA")->SetActive(false);
 
     engine::core::GameObject& camera = scene.CreateGameObject("Camera");
     camera.GetTransform().SetPosition(glm::vec3(0.0f, 1.3f, -1.9f));

@@ -287,7 +287,7 @@ TEST_F(PenguinTest, EveryRestartResizesEveryPenguinHeldOrIdleInThePool) {
     ObjectsPool::Current()->ReturnToPool(idle);
     ASSERT_TRUE(idle.WaitInPool());
     for (int restart = 0; restart < 3; ++restart) {
-        manager->EndGame(false, 0, 100);
+        manager->EndGame(false);
         manager->Restart();
         float least = 2.0f, most = 0.0f;
         for (const Penguin* p : penguins) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,11 +16,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioMaster.h"
+#include "game/flow/GameCamera.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GamePlayer.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/RestartableObject.h"
@@ -100,6 +104,36 @@ protected:
     }
 };
 
+// Plays the ship's part: a crowd of `count` of at most `maxCount`, and what the manager asked.
+class TestPlayer : public GamePlayer {
+public:
+    int count = 0;
+    int maxCount = 100;
+    GameManager* preparedBy = nullptr;
+    int restarts = 0;
+    int runs = 0;
+    float trackPc = 0.0f;
+
+    void Prepare(GameManager& gm) override {
+        preparedBy = &gm;
+        _awoken = _started = true;
+    }
+    void StartRun() override { ++runs; }
+    int AnimalsCount() const override { return count; }
+    int AnimalsMaxCount() const override { return maxCount; }
+    void ChangeAnimalsCount(int x) override { count = std::min(count + x, maxCount); }
+    void TEST_SetTrackPc(float x) override { trackPc = x; }
+
+protected:
+    void LevelRestart() override { ++restarts; }
+};
+
+class TestCamera : public GameCamera {
+public:
+    GameManager* preparedBy = nullptr;
+    void Prepare(GameManager& gm) override { preparedBy = &gm; }
+};
+
 class GameManagerTest : public floerunner::testing::GameTest {
 protected:
     GameManagerTest() {
@@ -108,6 +142,12 @@ protected:
         overlay.Write("Test/RepeatingManager.json",
                       R"({"name": "GAME MANAGER",
                           "components": [{"type": "GameManager", "_TEST_repeatLevel": true}]})");
+        overlay.Write("Test/TestKeyManager.json",
+                      R"({"name": "GAME MANAGER",
+                          "components": [{"type": "GameManager", "_useTestkeys": true}]})");
+        auto& registry = engine::assets::ComponentRegistry::Global();
+        registry.Add<TestPlayer>("TestPlayer");
+        registry.Add<TestCamera>("TestCamera");
         starts.clear();
         completes.clear();
         fails.clear();
@@ -116,15 +156,13 @@ protected:
         Analytics::OnLevelFail.Add(&OnFail);
     }
 
-    // The main scene: interface, a placed level, the manager; then its first frame.
-    void Build(bool repeatLevel = false, const char* uiTemplate = "Test/UI") {
+    // The main scene: interface, a placed level, the manager (from `managerTemplate` when
+    // `fromTemplate`); then its first frame.
+    void Build(bool fromTemplate = false, const char* uiTemplate = "Test/UI") {
         ui = engine::assets::Instantiate(scene, Resources::LoadTemplate(uiTemplate))
                  .GetComponent<Interface>();
         level = &scene.CreateGameObject("Level").AddComponent<LevelSettings>();
-        manager = repeatLevel ? engine::assets::Instantiate(
-                                    scene, Resources::LoadTemplate("Test/RepeatingManager"))
-                                    .GetComponent<GameManager>()
-                              : &scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+        PlaceManager(fromTemplate);
         counter = &scene.CreateGameObject("Member").AddComponent<RestartCounter>();
         manager->SessionStartEvent.Add(this, &GameManagerTest::OnSessionStart);
         manager->SessionEndEvent.Add(this, &GameManagerTest::OnSessionEnd);
@@ -139,6 +177,25 @@ protected:
                 ->Clicked.Add(manager, &GameManager::NextLevel);
         }
         Frame();
+    }
+    // The manager, the player and the camera, placed as a scene file places them: all exist
+    // before the manager wakes first (a player waking alone would make a manager of its own).
+    // Without `placeMainElements` the manager makes them from their templates.
+    void PlaceManager(bool fromTemplate = false) {
+        scene.SuspendWaking();
+        std::vector<engine::core::GameObject*> roots;
+        roots.push_back(fromTemplate ? &engine::assets::Instantiate(
+                                           scene, Resources::LoadTemplate(managerTemplate))
+                                     : &scene.CreateGameObject("GAME MANAGER"));
+        manager = fromTemplate ? roots[0]->GetComponent<GameManager>()
+                               : &roots[0]->AddComponent<GameManager>();
+        if (placeMainElements) {
+            roots.push_back(&scene.CreateGameObject("Player"));
+            player = &roots.back()->AddComponent<TestPlayer>();
+            roots.push_back(&scene.CreateGameObject("Camera"));
+            camera = &roots.back()->AddComponent<TestCamera>();
+        }
+        scene.ResumeWaking(roots);
     }
     // Level templates in the overlay, so that NextLevel can load them.
     void WriteLevels() {
@@ -160,10 +217,16 @@ protected:
         Press(InputEvent::Kind::Up, 270.0f, 480.0f);
         GameTest::Frame();
     }
+    // Ends the run at the finish with `count` of at most `maxCount` penguins on board.
+    void Finish(int count, int maxCount = 100) {
+        player->count = count;
+        player->maxCount = maxCount;
+        manager->EndGame(true);
+    }
     // Plays the run to a win with every penguin on board.
     void Win() {
         Frame(true);
-        manager->EndGame(true, 100, 100);
+        Finish(100);
         CountingTime();
         ASSERT_EQ(manager->Status(), Status::GameResultCounted);
     }
@@ -178,10 +241,10 @@ protected:
             Frame(true);
         }
         if (status == Status::GameEnded) {
-            manager->EndGame(true, 50, 100);
+            Finish(50);
         }
         if (status == Status::GameResultCounted || status == Status::ChangingLevel) {
-            manager->EndGame(false, 0, 100);
+            manager->EndGame(false);
         }
         if (status == Status::ChangingLevel) {
             WriteLevels();
@@ -204,7 +267,12 @@ protected:
     engine::core::LogCapture log;
     Interface* ui = nullptr;
     LevelSettings* level = nullptr;
+    TestPlayer* player = nullptr;
+    TestCamera* camera = nullptr;
     GameManager* manager = nullptr;
+    // What PlaceManager places.
+    bool placeMainElements = true;
+    const char* managerTemplate = "Test/RepeatingManager";
     RestartCounter* counter = nullptr;
     int sessionStarts = 0;
     std::vector<bool> sessionEnds;
@@ -313,7 +381,8 @@ TEST_F(GameManagerTest, LosingTheLastLifeFailsAtOnce) {
     Saves::SetLevel(3);
     Build();
     Frame(true);
-    manager->EndGame(false, 40, 100);
+    player->count = 40;
+    manager->EndGame(false);
     EXPECT_EQ(sessionEnds, std::vector<bool>{false});
     EXPECT_EQ(manager->Status(), Status::GameResultCounted);
     EXPECT_EQ(ui->CurrentWindow(), WindowType::Fail);
@@ -340,7 +409,7 @@ TEST_F(GameManagerTest, TheFinishHandsTheCarriedShareToTheCountingWindow) {
         sessionEnds.clear();
         Build();
         Frame(true);
-        manager->EndGame(true, c.count, c.maxCount);
+        Finish(c.count, c.maxCount);
         EXPECT_EQ(sessionEnds, std::vector<bool>{true});
         EXPECT_EQ(manager->Status(), Status::GameEnded);
         EXPECT_EQ(ui->CurrentWindow(), WindowType::Game);
@@ -367,15 +436,14 @@ TEST_F(GameManagerTest, TheCountingWindowsActionsActOnlyWhileTheRunHasEnded) {
         {"StartSession", [](GameManager& m) { m.StartSession(); }, Status::SessionActive, 0},
         // No level templates: the level stays and is announced again, which hides the counter.
         {"NextLevel", [](GameManager& m) { m.NextLevel(); }, Status::AwaitStart, 0},
-        {"EndGame(false)", [](GameManager& m) { m.EndGame(false, 0, 100); },
-         Status::GameResultCounted, 1},
+        {"EndGame(false)", [](GameManager& m) { m.EndGame(false); }, Status::GameResultCounted, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fails.clear();
         Build();
         Frame(true);
-        manager->EndGame(true, 100, 100);
+        Finish(100);
         c.after(*manager);
         CountingTime();
         EXPECT_EQ(manager->Status(), c.status);
@@ -391,7 +459,7 @@ TEST_F(GameManagerTest, AWinReportsTheLevelBeforeItsIncrement) {
     Saves::SetLevel(4);
     Build();
     Frame(true);
-    manager->EndGame(true, 100, 100);
+    Finish(100);
     CountingTime();
     EXPECT_EQ(completes, std::vector<int>{4});
     EXPECT_EQ(Saves::Level(), 5);
@@ -415,7 +483,7 @@ TEST_F(GameManagerTest, QuittingAfterAWinStoresTheNextLevel) {
     Saves::SetLevel(2);
     Build();
     Frame(true);
-    manager->EndGame(true, 100, 100);
+    Finish(100);
     CountingTime();
     ASSERT_EQ(Saves::Level(), 3);
     EXPECT_EQ(StoredSettings(data.Path() / "settings.json").GetInt("Level", -1), -1);
@@ -427,7 +495,7 @@ TEST_F(GameManagerTest, QuittingAfterAWinStoresTheNextLevel) {
 TEST_F(GameManagerTest, TheRepeatModeReplaysWithoutClearingTheLevel) {
     Build(true);
     Frame(true);
-    manager->EndGame(true, 100, 100);
+    Finish(100);
     CountingTime();
     ASSERT_EQ(Saves::Level(), 1);
     manager->NextLevel();
@@ -508,11 +576,11 @@ TEST_F(GameManagerTest, WithoutACountingWindowTheFinishDecidesAtOnce) {
             engine::assets::Instantiate(scene, Resources::LoadTemplate("Test/UIWithoutCounter"));
         }
         scene.CreateGameObject("Level").AddComponent<LevelSettings>();
-        manager = &scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
+        PlaceManager();
         Frame();
         Frame(true);
         ASSERT_EQ(manager->Status(), Status::SessionActive);
-        manager->EndGame(true, c.count, 100);
+        Finish(c.count);
         EXPECT_EQ(manager->Status(), Status::GameResultCounted);
         EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error, c.error));
         EXPECT_EQ(completes, c.wins ? std::vector<int>{0} : std::vector<int>{});
@@ -640,13 +708,121 @@ TEST_F(GameManagerTest, TheOutcomePlaysItsSoundOnTheAudioMasterThatTheStartMade)
         ASSERT_NE(master, nullptr);
         EXPECT_EQ(master->ActiveEffectSourcesCount(), 0u);
         Frame(true);
-        manager->EndGame(true, wins ? 100 : 0, 100);
+        Finish(wins ? 100 : 0);
         CountingTime();
         ASSERT_EQ(master->ActiveEffectSourcesCount(), 1u);
         const auto* source = master->ActiveEffectSource(0);
         ASSERT_NE(source->Clip(), nullptr);
         EXPECT_EQ(source->Clip()->Name(), wins ? "Sound/victory" : "Sound/fail");
         EXPECT_TRUE(source->IsPlaying());
+        ClearScene();
+    }
+}
+
+TEST_F(GameManagerTest, StartUpPreparesThePlayerAndTheCameraAndTheStartRestartsThePlayer) {
+    Build();
+    EXPECT_EQ(manager->PlayerController(), player);
+    EXPECT_EQ(manager->CameraController(), camera);
+    EXPECT_EQ(player->preparedBy, manager);
+    EXPECT_EQ(camera->preparedBy, manager);
+    EXPECT_EQ(player->restarts, 1);  // the start's, after the level change
+    EXPECT_EQ(player->runs, 0);
+    Frame(true);
+    EXPECT_EQ(player->runs, 1);
+    EXPECT_EQ(sessionStarts, 1);
+}
+
+TEST_F(GameManagerTest, AMissingPlayerAndCameraAreMadeFromTheirTemplates) {
+    overlay.Write("MainElements/PLAYER.json",
+                  R"({"name": "PLAYER", "components": [{"type": "TestPlayer"}]})");
+    overlay.Write("MainElements/CAMERA.json",
+                  R"({"name": "CAMERA", "components": [{"type": "TestCamera"}]})");
+    placeMainElements = false;
+    Build();
+    auto* made = dynamic_cast<TestPlayer*>(manager->PlayerController());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(&made->GetGameObject(), scene.Find("PLAYER"));
+    EXPECT_EQ(made->preparedBy, manager);
+    EXPECT_EQ(made->restarts, 1);
+    auto* madeCamera = dynamic_cast<TestCamera*>(manager->CameraController());
+    ASSERT_NE(madeCamera, nullptr);
+    EXPECT_EQ(madeCamera->preparedBy, manager);
+    EXPECT_EQ(GameManager::Current(), manager);  // the copies joined this manager's hub
+}
+
+// The game goes on without them: a run still starts and ends, with nothing on board.
+TEST_F(GameManagerTest, AMissingOrWrongMainElementTemplateIsReported) {
+    struct Case {
+        const char* name;
+        const char* text;  // of both templates; null: missing
+        const char* playerError;
+        const char* cameraError;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "could not load \"MainElements/PLAYER\"; going on without a player",
+         "could not load \"MainElements/CAMERA\"; going on without a camera rig"},
+        {"malformed", R"({"name": )", "PLAYER.json", "CAMERA.json"},
+        {"without the component", R"({"name": "Empty"})",
+         "template \"MainElements/PLAYER\" has no PlayerController on its root; going on "
+         "without a player",
+         "template \"MainElements/CAMERA\" has no CameraController on its root; going on "
+         "without a camera rig"},
+    };
+    placeMainElements = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fails.clear();
+        if (c.text) {
+            overlay.Write("MainElements/PLAYER.json", c.text);
+            overlay.Write("MainElements/CAMERA.json", c.text);
+        }
+        Resources::ClearCache();
+        Build();
+        EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error, c.playerError));
+        EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error, c.cameraError));
+        EXPECT_EQ(manager->PlayerController(), nullptr);
+        EXPECT_EQ(manager->CameraController(), nullptr);
+        Frame(true);
+        ASSERT_EQ(manager->Status(), Status::SessionActive);
+        manager->EndGame(true);
+        CountingTime();
+        EXPECT_EQ(fails, std::vector<int>{0});
+        ClearScene();
+    }
+}
+
+// Applies a key press in the frame's update stage, before the components made after it.
+class KeyPresser : public engine::core::Component {
+public:
+    std::string key;
+
+protected:
+    void Update() override {
+        if (!key.empty()) {
+            InputEvent event;
+            event.kind = InputEvent::Kind::Key;
+            event.key = key;
+            engine::platform::Input::State().Apply(event);
+            key.clear();
+        }
+    }
+};
+
+TEST_F(GameManagerTest, TheTestKeyFillsTheDeckAndSendsTheShipToTheFinish) {
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        auto& keys = scene.CreateGameObject("Keys").AddComponent<KeyPresser>();
+        managerTemplate = "Test/TestKeyManager";
+        Build(enabled);
+        Frame(true);
+        player->count = 5;
+        keys.key = "y";
+        Frame();
+        EXPECT_EQ(player->count, 5);
+        keys.key = "x";
+        Frame();
+        EXPECT_EQ(player->count, enabled ? 100 : 5);
+        EXPECT_EQ(player->trackPc, enabled ? 1.0f : 0.0f);
         ClearScene();
     }
 }

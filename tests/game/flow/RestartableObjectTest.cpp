@@ -70,7 +70,7 @@ protected:
     }
     // Restarts are raised once a result is counted.
     void RaiseRestart(GameManager& manager) {
-        manager.EndGame(false, 0, 100);
+        manager.EndGame(false);
         manager.Restart();
     }
 
@@ -122,7 +122,7 @@ TEST_F(RestartableObjectTest, WokenButNotStartedMembersSkipRestartsButGetLevelCh
     Member& late = AddMember();  // woken; starts only in the next frame
     RaiseRestart(manager);
     EXPECT_EQ(late.restarts, 0);
-    manager.EndGame(false, 0, 100);
+    manager.EndGame(false);
     manager.NextLevel();
     manager.LevelChanged(level);
     EXPECT_EQ(late.levelChanges, 1);
@@ -148,7 +148,7 @@ TEST_F(RestartableObjectTest, MembersCreatedDuringARaiseAreNotReachedByIt) {
     EXPECT_EQ(first.levelChanges, 1);
     EXPECT_EQ(created->levelChanges, 0);
     EXPECT_EQ(created->pauses, std::vector<bool>{false});  // the pause raise began after it joined
-    manager.EndGame(false, 0, 100);
+    manager.EndGame(false);
     manager.NextLevel();
     manager.LevelChanged(level);
     EXPECT_EQ(created->levelChanges, 1);
@@ -167,7 +167,7 @@ TEST_F(RestartableObjectTest, RemovalTakesOneOccurrenceFromEachList) {
     manager.UnsubscribeFromEvents(&member);  // one left
     RaiseRestart(manager);
     EXPECT_EQ(member.restarts, 1);
-    manager.EndGame(false, 0, 100);
+    manager.EndGame(false);
     manager.NextLevel();
     EXPECT_EQ(member.clears, 1);
     manager.LevelChanged(level);
@@ -208,7 +208,7 @@ TEST_F(RestartableObjectTest, SubscribingAnAbsentObjectDoesNothing) {
     Member& member = AddMember();
     Frame();  // level change and pause
     RaiseRestart(manager);
-    manager.EndGame(false, 0, 100);
+    manager.EndGame(false);
     manager.NextLevel();  // level clear
     EXPECT_EQ(member.levelChanges, 1);
     EXPECT_EQ(member.pauses, std::vector<bool>{false});

@@ -24,6 +24,8 @@ protected:
     PoolTest() : GameTest(Options{kFrameTime, true}) {
         UsePenguinTemplate("");
         manager = &GameManager::Instance(scene);
+        // The manager's ship would touch the objects at the origin: out of the way.
+        scene.Find("PLAYER")->SetActive(false);
         Frame();
     }
 

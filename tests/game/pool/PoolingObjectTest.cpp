@@ -38,7 +38,7 @@ protected:
         return nullptr;
     }
     void RaiseRestart() {
-        manager->EndGame(false, 0, 100);
+        manager->EndGame(false);
         manager->Restart();
     }
 };

@@ -161,7 +161,7 @@ TEST_F(InterfaceTest, ARestartDuringTheCountHidesTheWindowAndDropsTheAction) {
     Build();
     PointsCountWindow* window = ui->PointsCountWindow();
     int calls = 0;
-    manager->EndGame(false, 0, 100);  // the result is counted: restarts act
+    manager->EndGame(false);  // the result is counted: restarts act
     window->CountResult(
         0.9f, 90, 100, [&] { ++calls; }, [&] { ++calls; });
     Frame();  // the window starts
