@@ -13,8 +13,8 @@
 #include "engine/render/Animator.h"
 #include "engine/run/RunContext.h"
 #include "game/crowd/AnimalsPack.h"
+#include "game/crowd/ShipDeck.h"
 #include "game/flow/GameManager.h"
-#include "game/ship/ShipDeck.h"
 #include "game/ship/ShipModelController.h"
 #include "tests/support/AllocationCounter.h"
 

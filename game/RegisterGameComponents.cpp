@@ -4,6 +4,8 @@
 #include "game/audio/AudioMaster.h"
 #include "game/camera/CameraController.h"
 #include "game/crowd/AnimalsPack.h"
+#include "game/crowd/AnimalsPoint.h"
+#include "game/crowd/Multiplier.h"
 #include "game/crowd/Penguin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -31,6 +33,8 @@ void RegisterGameComponents() {
     registry.Add<IcebergPart>("IcebergPart");
     registry.Add<Penguin>("Penguin");
     registry.Add<AnimalsPack>("AnimalsPack");
+    registry.Add<AnimalsPoint>("AnimalsPoint");
+    registry.Add<Multiplier>("Multiplier");
     registry.Add<ShipModelController>("ShipModelController");
     registry.Add<PlayerController>("PlayerController");
     registry.Add<InputPanel>("InputPanel");

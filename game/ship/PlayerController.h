@@ -10,12 +10,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/crowd/ShipDeck.h"
 #include "game/flow/GamePlayer.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/PlayerSettings.h"
 #include "game/ship/PlayerStatus.h"
 #include "game/ship/ShiftData.h"
-#include "game/ship/ShipDeck.h"
 
 namespace FloeRunner {
 
@@ -33,9 +33,6 @@ class ShipModelController;
 /// and at the finish flies the crowd to the final platform.
 class PlayerController : public GamePlayer, public ShipDeck {
 public:
-    /// The tag of the ship's colliders, by which the track's objects know the ship.
-    static constexpr std::string_view PLAYER_TAG = "Player";
-
     /// Raised whenever the lives count is set.
     engine::core::Event<> HpChangeEvent;
     /// Every change of the deck crowd's count (new minus old).

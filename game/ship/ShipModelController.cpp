@@ -12,11 +12,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "game/crowd/AnimalsPack.h"
+#include "game/crowd/ShipDeck.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSound.h"
 #include "game/pool/ObjectsPool.h"
-#include "game/ship/ShipDeck.h"
 
 namespace FloeRunner {
 

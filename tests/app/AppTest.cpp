@@ -440,6 +440,47 @@ TEST_F(MainSceneTest, TheStoredLevelPicksTheTemplateWrappedToTheLevelCount) {
     EXPECT_EQ((*levels)["_currentLevelObject"]["ref"], "LEVEL MANAGER/Level_1");
 }
 
+// The shipped first level has a spot of 12 in the ship's path at z 15: a tap, and 20 s later
+// the ship's crowd holds those 12.
+TEST_F(MainSceneTest, TheShipTakesTheFirstPickupSpotOfTheShippedLevel) {
+    options.dt = 0.25f;
+    options.input = dir.Write("tap.txt", "1 down 270 600\n1 up 270 600\n").string();
+    const nlohmann::json dump = RunFor(80);
+    const nlohmann::json* player = Find(dump, "PlayerController");
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE((*player)["ShippingAnimalsPack"].is_object());
+    const std::string pack = (*player)["ShippingAnimalsPack"]["ref"];
+    int count = -1;
+    for (const auto& object : dump["objects"]) {
+        if (object["path"] == pack) {
+            count = object["components"]["AnimalsPack"]["_count"];
+        }
+        if (object["path"] == "LEVEL MANAGER/Level_0/Spot 1") {
+            EXPECT_EQ(object["components"]["AnimalsPoint"]["_isActive"], false);
+        }
+    }
+    EXPECT_EQ(count, 12);
+}
+
+// A level of 20 at the default speed of 1 ends its run 20 s after the tap, not before.
+TEST_F(MainSceneTest, AShortLevelIsFinishedAfterItsLengthInSeconds) {
+    overlay.Write("Levels/Level_0.json", R"({"name": "Level_0", "components": [
+        {"type": "LevelSettings", "_length": 20, "_finalPlatform": {"ref": "FinalPlatform"}}],
+        "children": [{"name": "FinalPlatform", "position": [0, 0, 24]}]})");
+    options.dt = 0.25f;
+    options.input = dir.Write("tap.txt", "1 down 270 600\n1 up 270 600\n").string();
+    struct Case {
+        int frames;
+        const char* status;
+    };
+    for (const Case c : {Case{76, "FollowTrack"}, Case{86, "Finished"}}) {
+        const nlohmann::json dump = RunFor(c.frames);
+        const nlohmann::json* player = Find(dump, "PlayerController");
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ((*player)["_status"], c.status) << c.frames << " frames";
+    }
+}
+
 TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {
     struct Case {
         const char* text;

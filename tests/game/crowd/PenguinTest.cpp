@@ -40,6 +40,9 @@ constexpr int kFramesPerSecond = 64;
 class PenguinTest : public floerunner::testing::GameTest {
 protected:
     PenguinTest() : GameTest(Options{kFrameTime, true}) {
+        // An empty track: the shipped levels' pickup spots would take penguins from the pool.
+        overlay.Write("Levels/Level_0.json",
+                      R"({"name": "Level_0", "components": [{"type": "LevelSettings"}]})");
         manager = &GameManager::Instance(scene);
         Frame();
     }

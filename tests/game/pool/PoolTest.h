@@ -23,6 +23,9 @@ protected:
 
     PoolTest() : GameTest(Options{kFrameTime, true}) {
         UsePenguinTemplate("");
+        // An empty track: the shipped levels' pickup spots would take penguins from the pool.
+        overlay.Write("Levels/Level_0.json",
+                      R"({"name": "Level_0", "components": [{"type": "LevelSettings"}]})");
         manager = &GameManager::Instance(scene);
         // The manager's ship would touch the objects at the origin: out of the way.
         scene.Find("PLAYER")->SetActive(false);

@@ -27,10 +27,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/audio/AudioMaster.h"
 #include "game/crowd/AnimalsPack.h"
+#include "game/crowd/ShipDeck.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/pool/ObjectsPool.h"
-#include "game/ship/ShipDeck.h"
 #include "game/ship/ShipModelController.h"
 #include "tests/support/GameTest.h"
 
