@@ -35,8 +35,9 @@ struct DrawBatch {
 };
 
 /// One rectangle of the user interface, drawn over the scene: pixels with the origin at the
-/// bottom-left of the screen, +y up; the texture's uv rectangle (0..1, v from the top row) is
-/// multiplied by `color`. A null texture is plain colour.
+/// bottom-left of the screen, +y up (on a world-space canvas, the canvas's own coordinates); the
+/// texture's uv rectangle (0..1, v from the top row) is multiplied by `color`. A null texture is
+/// plain colour.
 struct UiQuad {
     glm::vec2 min;
     glm::vec2 max;
@@ -46,11 +47,14 @@ struct UiQuad {
     const Texture* texture;
 };
 
-/// Consecutive quads of one texture, drawn in one call: uiQuads [first, first + count).
+/// Consecutive quads of one texture and canvas, drawn in one call: uiQuads [first, first + count).
+/// A world batch is drawn in the scene, its quads placed by `model`.
 struct UiBatch {
     const Texture* texture;
     int first;
     int count;
+    bool world = false;
+    glm::mat4 model{1.0f};
 };
 
 /// Everything a backend needs to draw one frame; built by RenderList, reused from frame to frame.
@@ -78,24 +82,45 @@ struct FrameData {
     /// Opaque batches first, then transparent ones; each sorted by shading and mesh.
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
-    /// The user interface, in drawing order (back to front), over everything else.
+    /// The user interface, in drawing order (back to front): world batches in the scene after
+    /// its opaque batches, the others over everything else.
     std::vector<UiQuad> uiQuads;
     std::vector<UiBatch> uiBatches;
+    /// The canvas that AddUiQuad adds to: the screen, or a world-space one placed by uiModel.
+    bool uiWorld = false;
+    glm::mat4 uiModel{1.0f};
 
-    /// Appends a quad, joining the last batch when it has the same texture.
+    /// Makes the following quads part of a world-space canvas placed by `model`.
+    void BeginWorldCanvas(const glm::mat4& model) {
+        uiWorld = true;
+        uiModel = model;
+    }
+    /// Makes the following quads part of the screen.
+    void BeginScreenCanvas() { uiWorld = false; }
+
+    /// Appends a quad, joining the last batch when it has the same texture and canvas.
     void AddUiQuad(const UiQuad& quad) {
-        if (uiBatches.empty() || uiBatches.back().texture != quad.texture) {
-            uiBatches.push_back(UiBatch{quad.texture, static_cast<int>(uiQuads.size()), 0});
+        if (uiBatches.empty() || uiBatches.back().texture != quad.texture ||
+            uiBatches.back().world != uiWorld || (uiWorld && uiBatches.back().model != uiModel)) {
+            uiBatches.push_back(UiBatch{quad.texture, static_cast<int>(uiQuads.size()), 0, uiWorld,
+                                        uiWorld ? uiModel : glm::mat4(1.0f)});
         }
         uiQuads.push_back(quad);
         ++uiBatches.back().count;
     }
 
-    /// The draw calls a backend makes for this frame: the sky, the water, one per batch (none of
-    /// these without a camera: the screen is only cleared), then one per interface batch.
+    /// The draw calls a backend makes for this frame: the sky, the water, one per batch and one
+    /// per world interface batch (none of these without a camera: the screen is only cleared),
+    /// then one per screen interface batch.
     int DrawCalls() const {
-        const int world = hasCamera ? 1 + (water ? 1 : 0) + static_cast<int>(batches.size()) : 0;
-        return world + static_cast<int>(uiBatches.size());
+        int worldUi = 0;
+        for (const UiBatch& batch : uiBatches) {
+            worldUi += batch.world ? 1 : 0;
+        }
+        const int screenUi = static_cast<int>(uiBatches.size()) - worldUi;
+        const int world =
+            hasCamera ? 1 + (water ? 1 : 0) + static_cast<int>(batches.size()) + worldUi : 0;
+        return world + screenUi;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -93,10 +94,13 @@ void GlBackend::Draw(const FrameData& frame) {
     glDepthMask(GL_TRUE);  // a clear writes depth only when the mask allows it
     glClearColor(frame.skyHorizonColor.r, frame.skyHorizonColor.g, frame.skyHorizonColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    UploadUi(frame);
     if (frame.hasCamera) {
         DrawWorld(frame);
     }
-    DrawUi(frame);
+    // Pixels with the origin at the bottom-left; z stays 0.
+    const glm::mat4 screen = glm::ortho(0.0f, float(frame.width), 0.0f, float(frame.height));
+    DrawUi(frame, false, screen);
 }
 
 void GlBackend::DrawWorld(const FrameData& frame) {
@@ -111,8 +115,16 @@ void GlBackend::DrawWorld(const FrameData& frame) {
         DrawWater(frame);
     }
     UploadInstances(frame);
-    for (const render::DrawBatch& batch : frame.batches) {
-        DrawInstanced(frame, batch);
+    // World-space canvases go after the opaque batches, which hide them, and before the
+    // transparent ones, which blend over them.
+    const auto transparent = std::find_if(frame.batches.begin(), frame.batches.end(),
+                                          [](const DrawBatch& batch) { return batch.transparent; });
+    for (auto batch = frame.batches.begin(); batch != transparent; ++batch) {
+        DrawInstanced(frame, *batch);
+    }
+    DrawUi(frame, true, frame.projection * frame.view);
+    for (auto batch = transparent; batch != frame.batches.end(); ++batch) {
+        DrawInstanced(frame, *batch);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -120,7 +132,7 @@ void GlBackend::DrawWorld(const FrameData& frame) {
     glDisable(GL_CULL_FACE);
 }
 
-void GlBackend::DrawUi(const FrameData& frame) {
+void GlBackend::UploadUi(const FrameData& frame) {
     if (frame.uiBatches.empty()) {
         return;
     }
@@ -136,7 +148,6 @@ void GlBackend::DrawUi(const FrameData& frame) {
             _uiVertices.push_back(corners[i]);
         }
     }
-    glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
     const std::size_t bytes = _uiVertices.size() * sizeof(UiVertex);
     if (bytes > _uiCapacity) {
@@ -144,16 +155,34 @@ void GlBackend::DrawUi(const FrameData& frame) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _uiVertices.data());
+}
 
-    glDisable(GL_DEPTH_TEST);
+void GlBackend::DrawUi(const FrameData& frame, bool world, const glm::mat4& transform) {
+    const auto drawn = [world](const UiBatch& batch) { return batch.world == world; };
+    if (std::none_of(frame.uiBatches.begin(), frame.uiBatches.end(), drawn)) {
+        return;
+    }
+    // Panels in the scene are hidden by what is in front of them but hide nothing themselves.
+    if (world) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(_uiVao);
     glUseProgram(_ui.Id());
-    glUniform2f(_ui.Uniform("uScreenSize"), float(frame.width), float(frame.height));
     glUniform1i(_ui.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    const GLint transformAt = _ui.Uniform("uTransform");
     for (const UiBatch& batch : frame.uiBatches) {
+        if (!drawn(batch)) {
+            continue;
+        }
+        const glm::mat4 placed = world ? transform * batch.model : transform;
+        glUniformMatrix4fv(transformAt, 1, GL_FALSE, glm::value_ptr(placed));
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glDrawArrays(GL_TRIANGLES, batch.first * 6, batch.count * 6);
         ++_drawCalls;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderBackend.h"
@@ -17,11 +18,11 @@ class Texture;
 struct DrawBatch;
 
 /// Draws frames with OpenGL 3.3 core or OpenGL ES 3.0 through libepoxy: the sky gradient, the
-/// sea, every batch in one instanced call, then the interface quads, one call per run of a
-/// texture (textures uploaded on first use and again when they change). The caller makes a GL
-/// context current before constructing it and keeps it current until it is destroyed. Per-mesh
-/// buffers are made when a mesh is first drawn and kept; the instance buffer grows only when a
-/// frame needs more room.
+/// sea, every batch in one instanced call (world-space interface quads after the opaque ones),
+/// then the screen interface quads, one call per run of a texture (textures uploaded on first use
+/// and again when they change). The caller makes a GL context current before constructing it and
+/// keeps it current until it is destroyed. Per-mesh buffers are made when a mesh is first drawn and
+/// kept; the instance buffer grows only when a frame needs more room.
 class GlBackend final : public RenderBackend {
 public:
     /// Compiles the shaders, for GLSL ES 3.00 when `gles`, else for GLSL 3.30 core; a failure
@@ -55,7 +56,10 @@ private:
     void DrawInstanced(const FrameData& frame, const DrawBatch& batch);
     const MeshBuffers& Buffers(const Mesh& mesh);
     void DrawWorld(const FrameData& frame);
-    void DrawUi(const FrameData& frame);
+    /// Fills the interface vertex buffer with every quad of the frame.
+    void UploadUi(const FrameData& frame);
+    /// Draws the world (or screen) interface batches through `transform`.
+    void DrawUi(const FrameData& frame, bool world, const glm::mat4& transform);
     GLuint TextureFor(const Texture* texture);
 
     struct UiVertex {

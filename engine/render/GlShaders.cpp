@@ -154,7 +154,8 @@ void main() {
 )";
 
 const std::string_view kUiVertex = R"(
-uniform vec2 uScreenSize;
+// Screen pixels, or a world-space canvas's coordinates, to clip space.
+uniform mat4 uTransform;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -164,7 +165,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
 )";
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 
 namespace engine::ui {
@@ -31,8 +34,26 @@ UiFrame Canvas::ScreenFrame(float scale) {
     return frame;
 }
 
+UiFrame Canvas::Frame() const {
+    const float scale = ScaleFactor();
+    if (!IsWorldSpace()) {
+        return ScreenFrame(scale);
+    }
+    UiFrame frame;
+    frame.rect = UiRect{-0.5f * _size * scale, 0.5f * _size * scale};
+    frame.scale = scale;
+    return frame;
+}
+
+glm::mat4 Canvas::WorldMatrix() const {
+    const float perUnit = 1.0f / ScaleFactor();
+    return glm::scale(GetTransform().LocalToWorldMatrix(), glm::vec3(perUnit, perUnit, 1.0f));
+}
+
 void Canvas::Reflect(assets::TypeBuilder<Canvas>& type) {
-    type.Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+    type.Field("renderMode", &Canvas::_renderMode)
+        .Field("size", &Canvas::_size)
+        .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
         .Field("referenceWidth", &Canvas::_referenceWidth)
         .Field("referenceHeight", &Canvas::_referenceHeight)
         .Field("sortOrder", &Canvas::_sortOrder);

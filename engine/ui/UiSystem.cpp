@@ -101,7 +101,16 @@ void UiSystem::Contribute(render::FrameData& frame) {
             }
         }
     };
-    Walk(draw);
+    CollectCanvases();
+    for (Canvas* canvas : _canvases) {
+        if (canvas->IsWorldSpace()) {
+            frame.BeginWorldCanvas(canvas->WorldMatrix());
+        } else {
+            frame.BeginScreenCanvas();
+        }
+        WalkCanvas(*canvas, draw);
+    }
+    frame.BeginScreenCanvas();
 }
 
 std::vector<core::GameObject*> UiSystem::RaycastAll(const glm::vec2& point) {
@@ -133,15 +142,20 @@ template <class Visit>
 void UiSystem::Walk(Visit& visit) {
     CollectCanvases();
     for (Canvas* canvas : _canvases) {
-        core::GameObject& object = canvas->GetGameObject();
-        float alpha = 1.0f;
-        bool blocks = true;
-        ApplyGroups(object, alpha, blocks);
-        const UiFrame frame = canvas->Frame();
-        visit(object, frame, alpha, blocks);
-        for (core::Transform* child : object.GetTransform().Children()) {
-            WalkObject(child->GetGameObject(), frame, alpha, blocks, visit);
-        }
+        WalkCanvas(*canvas, visit);
+    }
+}
+
+template <class Visit>
+void UiSystem::WalkCanvas(Canvas& canvas, Visit& visit) {
+    core::GameObject& object = canvas.GetGameObject();
+    float alpha = 1.0f;
+    bool blocks = true;
+    ApplyGroups(object, alpha, blocks);
+    const UiFrame frame = canvas.Frame();
+    visit(object, frame, alpha, blocks);
+    for (core::Transform* child : object.GetTransform().Children()) {
+        WalkObject(child->GetGameObject(), frame, alpha, blocks, visit);
     }
 }
 
@@ -179,7 +193,13 @@ void UiSystem::Raycast(const glm::vec2& point) {
             }
         }
     };
-    Walk(hit);
+    // Presses are on the screen: panels in the scene take none.
+    CollectCanvases();
+    for (Canvas* canvas : _canvases) {
+        if (!canvas->IsWorldSpace()) {
+            WalkCanvas(*canvas, hit);
+        }
+    }
     std::reverse(_hits.begin(), _hits.end());
 }
 

@@ -28,7 +28,7 @@ class PointerHandler;
 /// Order: canvases in increasing sortOrder (equal ones in creation order); within a canvas the
 /// hierarchy, parents before children, siblings in order; later is drawn above. Inactive objects
 /// and what is below them are skipped; enabled CanvasGroups multiply their alpha into everything
-/// below them.
+/// below them. World-space canvases are drawn in the scene and take no presses or raycasts.
 ///
 /// Presses: a pointer down goes to the topmost element under the pointer, to the first active,
 /// enabled PointerHandler component on it or its nearest ancestor with one (none when that
@@ -55,7 +55,8 @@ public:
     /// Lays the interface out and adds each enabled Graphic's quads in drawing order.
     void Contribute(render::FrameData& frame) override;
 
-    /// The objects hit at `point` (screen pixels, bottom-left origin), topmost first: those with
+    /// The objects of screen canvases hit at `point` (screen pixels, bottom-left origin), topmost
+    /// first: those with
     /// an enabled Graphic whose raycastTarget is on and whose rectangle holds the point, and no
     /// enabled CanvasGroup with blocksRaycasts off on them or above them.
     std::vector<core::GameObject*> RaycastAll(const glm::vec2& point);
@@ -74,6 +75,9 @@ private:
     /// drawing order, laying them out on the way.
     template <class Visit>
     void Walk(Visit& visit);
+    /// The same for one canvas.
+    template <class Visit>
+    void WalkCanvas(Canvas& canvas, Visit& visit);
     template <class Visit>
     void WalkObject(core::GameObject& object, const UiFrame& frame, float alpha, bool blocks,
                     Visit& visit);
