@@ -2,19 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 
 #include <nlohmann/json.hpp>
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "tests/app/Screenshot.h"
 #include "tests/engine/assets/TestComponents.h"
 #include "tests/support/TempDir.h"
 
@@ -181,16 +177,12 @@ TEST_F(AppTest, ScreenshotShowsACanvasWithTextAnImageAndAFadedGroup) {
     options.screenshot = (dir.Path() / "ui.png").string();
     ASSERT_EQ(Run(), 0) << err;
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(options.screenshot.c_str(), &width, &height, &channels, 4), stbi_image_free);
-    ASSERT_TRUE(pixels) << stbi_failure_reason();
-    ASSERT_EQ(width, 540);
-    ASSERT_EQ(height, 960);
+    const testing::Screenshot picture(options.screenshot, "FLOERUNNER_UI_TEST_PNG");
+    ASSERT_TRUE(picture) << testing::Screenshot::Error();
+    ASSERT_EQ(picture.Width(), 540);
+    ASSERT_EQ(picture.Height(), 960);
     // (x, y) in pixels from the top-left, as the picture is stored.
-    auto at = [&](int x, int y) { return pixels.get() + (std::size_t(y) * 540 + x) * 4; };
+    auto at = [&](int x, int y) { return picture.At(x, y); };
     const unsigned char* background = at(5, 5);
     const unsigned char* star = at(120, 230);
     EXPECT_EQ(star[0], 255);
@@ -203,10 +195,6 @@ TEST_F(AppTest, ScreenshotShowsACanvasWithTextAnImageAndAFadedGroup) {
         dark += at(x, 480)[0] < 80 ? 1 : 0;  // a row through the middle of the label
     }
     EXPECT_GT(dark, 10) << "the label's black letters cross the middle row";
-    if (const char* keep = std::getenv("FLOERUNNER_UI_TEST_PNG")) {
-        std::filesystem::copy_file(options.screenshot, keep,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 }
 
 // The game's own main scene, as shipped: what the game manager and the level manager make of it.

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include <stb/stb_image.h>
-
 #include "app/App.h"
+#include "tests/app/Screenshot.h"
 #include "tests/support/TempDir.h"
 
 namespace floerunner {
@@ -58,18 +53,10 @@ TEST(WorldCanvasScreenshotTest, ShowsTheGateLabelAndPanelsInTheScene) {
     const std::string err = GetCapturedStderr();
     ASSERT_EQ(code, 0) << err;
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(options.screenshot.c_str(), &width, &height, &channels, 4), stbi_image_free);
-    ASSERT_TRUE(pixels) << stbi_failure_reason();
-    ASSERT_EQ(width, kW);
-    ASSERT_EQ(height, kH);
-    if (const char* keep = std::getenv("FLOERUNNER_WORLD_UI_TEST_PNG")) {
-        std::filesystem::copy_file(options.screenshot, keep,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    const testing::Screenshot picture(options.screenshot, "FLOERUNNER_WORLD_UI_TEST_PNG");
+    ASSERT_TRUE(picture) << testing::Screenshot::Error();
+    ASSERT_EQ(picture.Width(), kW);
+    ASSERT_EQ(picture.Height(), kH);
     // Where pixels of a colour are, from the top-left: their count and mean position.
     struct Found {
         int count = 0;
@@ -80,7 +67,7 @@ TEST(WorldCanvasScreenshotTest, ShowsTheGateLabelAndPanelsInTheScene) {
         Found found;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                const unsigned char* p = pixels.get() + (std::size_t(y) * kW + x) * 4;
+                const unsigned char* p = picture.At(x, y);
                 if (matches(p[0], p[1], p[2])) {
                     ++found.count;
                     found.x += float(x);
