@@ -107,6 +107,7 @@ void Transform::MarkWorldChanged() {
         return;
     }
     _worldChanged = true;
+    ++_worldVersion;
     for (Transform* child : _children) {
         child->MarkWorldChanged();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     glm::vec3 Up() const;
     glm::vec3 Forward() const;
 
+    /// Changes whenever the world placement may have changed (this transform's or an
+    /// ancestor's), so that a system can tell an object that stood still since it last looked.
+    std::uint64_t WorldVersion() const { return _worldVersion; }
+
     glm::mat4 LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
     /// Local point to world point (position, rotation and scale).
@@ -109,6 +114,7 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldChanged = true;
+    std::uint64_t _worldVersion = 0;
 };
 
 }  // namespace engine::core

@@ -42,6 +42,7 @@ btCollisionShape& BoxCollider::SyncShape(const glm::vec3& lossyScale) {
         // The shape is a unit box, so its scaling is its half extents.
         _shape->setLocalScaling(btVector3(half.x, half.y, half.z));
         _shapeHalfExtents = half;
+        ++_shapeVersion;
     }
     return *_shape;
 }

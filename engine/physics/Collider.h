@@ -55,10 +55,13 @@ protected:
 
     /// The world-space box around the shape.
     virtual Aabb ComputeBounds() const = 0;
-    /// Brings the Bullet shape to the collider's size with the object's world scale applied.
+    /// Brings the Bullet shape to the collider's size with the object's world scale applied;
+    /// bumps `_shapeVersion` whenever that changes the shape's size.
     virtual btCollisionShape& SyncShape(const glm::vec3& lossyScale) = 0;
     /// World position of the shape's centre.
     glm::vec3 WorldCenter() const;
+
+    std::uint32_t _shapeVersion = 0;
 
 private:
     friend class PhysicsWorld;
@@ -71,6 +74,13 @@ private:
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btCollisionObject> _object;
     bool _inWorld = false;
+    // The world placement last handed to Bullet: its transform's version, the world scale and
+    // the centre it was worked out from, the centre's world position, and the shape's version.
+    std::uint64_t _syncedVersion = 0;
+    std::uint32_t _syncedShapeVersion = 0;
+    glm::vec3 _syncedScale{1.0f};
+    glm::vec3 _syncedCenter{0.0f};
+    glm::vec3 _syncedWorldCenter{0.0f};
     // The body whose shape this collider is part of in the current step, or null.
     Rigidbody* _partOf = nullptr;
 };

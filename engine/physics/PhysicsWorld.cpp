@@ -17,6 +17,8 @@ namespace {
 PhysicsWorld* current = nullptr;
 // Marks the Bullet object of a Rigidbody (its user pointer is the Rigidbody, not a Collider).
 constexpr int kBodyIndex = 1;
+// Marks (in the second user index) a collider whose bounds changed since the last step.
+constexpr int kBoundsStale = 1;
 constexpr float kLightest = 1e-3f;
 const btVector3 kGravity(0.0f, -9.81f, 0.0f);
 
@@ -38,6 +40,33 @@ glm::vec3 ToGlm(const btVector3& v) {
     return glm::vec3(v.x(), v.y(), v.z());
 }
 
+// Bullet works out the bounds of every object in every step. This world does so for active
+// bodies, as Bullet does, and for colliders only in a step in which they moved or changed size;
+// a collider at rest hands the broadphase the bounds it has, so that the broadphase treats it
+// as it always did.
+class World final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getUserIndex() == kBodyIndex) {
+                if (object->isActive()) {
+                    updateSingleAabb(object);
+                }
+            } else if (object->getUserIndex2() == kBoundsStale) {
+                object->setUserIndex2(0);
+                updateSingleAabb(object);
+            } else {
+                btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+                m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
+                                               m_dispatcher1);
+            }
+        }
+    }
+};
+
 // Re-adds `object` when its filter differs from the wanted one (Bullet keeps old pairs otherwise).
 bool FilterDiffers(const btCollisionObject& object, int group, int mask) {
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
@@ -51,8 +80,8 @@ PhysicsWorld::PhysicsWorld()
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                       _solver.get(), _configuration.get())) {
+      _world(std::make_unique<World>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                     _configuration.get())) {
     _world->setGravity(kGravity);
     _layerMasks.fill(~std::uint32_t{0});
 }
@@ -196,7 +225,17 @@ void PhysicsWorld::RemoveFromBullet(Rigidbody& body) {
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
     const core::Transform& transform = collider.GetTransform();
-    btCollisionShape& shape = collider.SyncShape(transform.LossyScale());
+    // Most colliders stand still from step to step: their placement is worked out again, and
+    // their bounds by Bullet (World), only when their transform, centre or size changed.
+    bool placed = collider._inWorld && collider._syncedVersion == transform.WorldVersion() &&
+                  collider._syncedCenter == collider._center;
+    if (!placed) {
+        collider._syncedScale = transform.LossyScale();
+        collider._syncedWorldCenter = collider.WorldCenter();
+        collider._syncedCenter = collider._center;
+        collider._syncedVersion = transform.WorldVersion();
+    }
+    btCollisionShape& shape = collider.SyncShape(collider._syncedScale);
     btCollisionObject& object = *collider._object;
     const int layer = ClampLayer(collider._layer);
     const int group = static_cast<int>(std::uint32_t{1} << layer);
@@ -204,18 +243,24 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     if (collider._inWorld && FilterDiffers(object, group, mask)) {
         RemoveFromBullet(collider);
     }
-    if (object.getCollisionShape() != &shape) {
+    if (object.getCollisionShape() != &shape ||
+        collider._syncedShapeVersion != collider._shapeVersion) {
         object.setCollisionShape(&shape);
+        collider._syncedShapeVersion = collider._shapeVersion;
+        placed = false;
     }
     // Triggers only report contacts; they never push.
     const int flags = object.getCollisionFlags();
     const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(collider._isTrigger ? flags | noResponse : flags & ~noResponse);
-    const glm::vec3 center = collider.WorldCenter();
-    const glm::quat rotation = transform.Rotation();
-    object.setWorldTransform(
-        btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
-                    btVector3(center.x, center.y, center.z)));
+    if (!placed || !collider._inWorld) {
+        object.setUserIndex2(kBoundsStale);
+        const glm::vec3& center = collider._syncedWorldCenter;
+        const glm::quat rotation = transform.Rotation();
+        object.setWorldTransform(
+            btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                        btVector3(center.x, center.y, center.z)));
+    }
     if (!collider._inWorld) {
         // Explicit groups: Bullet's defaults would drop pairs of static objects with others.
         _world->addCollisionObject(&object, group, mask);

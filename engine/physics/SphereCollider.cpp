@@ -40,6 +40,7 @@ btCollisionShape& SphereCollider::SyncShape(const glm::vec3& lossyScale) {
     if (radius != _shapeRadius) {
         _shape->setUnscaledRadius(radius);
         _shapeRadius = radius;
+        ++_shapeVersion;
     }
     return *_shape;
 }

@@ -176,6 +176,28 @@ TEST_F(TriggerTest, AGrowingSphereTouchesFromTheNextStep) {
     EXPECT_EQ(Frame(), (Journal{"wall.Exit(ball)", "ball.Exit(wall)"}));
 }
 
+// Colliders at rest are not placed again each step; one that a parent moves, or whose box
+// grows, after many still steps is where its transform says from the next step.
+TEST_F(TriggerTest, AColliderAtRestThatMovesOrGrowsTouchesFromTheNextStep) {
+    Make<BoxCollider>("wall", glm::vec3(0.0f), false);
+    BoxCollider& box = Make<BoxCollider>("box", glm::vec3(0, 0, 3), true);
+    core::GameObject& holder = scene.CreateGameObject("holder");
+    box.GetTransform().SetParent(&holder.GetTransform());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Frame(), Journal{});
+    }
+    holder.GetTransform().SetPosition(glm::vec3(0, 0, -2.2f));
+    EXPECT_EQ(Frame(), (Journal{"wall.Enter(box)", "box.Enter(wall)"}));
+    EXPECT_EQ(Frame(), (Journal{"wall.Stay(box)", "box.Stay(wall)"}));
+    holder.GetTransform().SetPosition(glm::vec3(0, 0, -5.0f));
+    EXPECT_EQ(Frame(), (Journal{"wall.Exit(box)", "box.Exit(wall)"}));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Frame(), Journal{});
+    }
+    box.SetSize(glm::vec3(1, 1, 4.5f));
+    EXPECT_EQ(Frame(), (Journal{"wall.Enter(box)", "box.Enter(wall)"}));
+}
+
 TEST_F(TriggerTest, OnlyRealContactCountsNotOverlappingBounds) {
     const struct {
         const char* what;
