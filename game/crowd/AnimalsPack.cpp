@@ -163,8 +163,14 @@ void AnimalsPack::AdoptAnimals() {
 }
 
 std::vector<glm::vec3> AnimalsPack::Layout(int count, float dispersionCf) {
-    return GameConstants::GenerateCirclePositions(count, Penguin::PENGUIN_RADIUS(),
-                                                  s_animalsDispersion * dispersionCf);
+    std::vector<glm::vec3> places;
+    Layout(count, dispersionCf, places);
+    return places;
+}
+
+void AnimalsPack::Layout(int count, float dispersionCf, std::vector<glm::vec3>& places) {
+    GameConstants::GenerateCirclePositions(count, Penguin::PENGUIN_RADIUS(),
+                                           s_animalsDispersion * dispersionCf, places);
 }
 
 std::size_t AnimalsPack::Held() const {
@@ -421,7 +427,8 @@ void AnimalsPack::SetDispersionCf(float x) {
     _dispersionCf = x;
     if (_status == AnimalStatus::Idle) {
         // Unlike a new or growing crowd, this layout leaves the crowd scale out.
-        _newPositions = Layout(_count, x);
+        // Into the kept list: a widening ship lays its crowd out again in many frames.
+        Layout(_count, x, _newPositions);
         _status = AnimalStatus::Repositioning;
     }
 }

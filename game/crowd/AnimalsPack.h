@@ -115,6 +115,7 @@ private:
     void AdoptAnimals();
     /// The ring places of `count` penguins at the pack's dispersion times `dispersionCf`.
     static std::vector<glm::vec3> Layout(int count, float dispersionCf);
+    static void Layout(int count, float dispersionCf, std::vector<glm::vec3>& places);
     /// Penguins that the count speaks for and the array holds.
     std::size_t Held() const;
     /// Moves every penguin toward its new place by frame time x 0.6 x speedCf; true when all

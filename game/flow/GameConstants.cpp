@@ -27,7 +27,14 @@ std::int32_t Truncate(float value) {
 
 std::vector<glm::vec3> GameConstants::GenerateCirclePositions(int count, float i_objectRadius,
                                                               float i_dispersion) {
-    std::vector<glm::vec3> positions(static_cast<std::size_t>(std::max(count, 0)), glm::vec3(0.0f));
+    std::vector<glm::vec3> positions;
+    GenerateCirclePositions(count, i_objectRadius, i_dispersion, positions);
+    return positions;
+}
+
+void GameConstants::GenerateCirclePositions(int count, float i_objectRadius, float i_dispersion,
+                                            std::vector<glm::vec3>& positions) {
+    positions.assign(static_cast<std::size_t>(std::max(count, 0)), glm::vec3(0.0f));
     const float r = i_objectRadius;
     const float d = 1.0f + i_dispersion;
     const float spacing = (r + r) * d;
@@ -60,7 +67,6 @@ std::vector<glm::vec3> GameConstants::GenerateCirclePositions(int count, float i
             startRing((d * static_cast<float>(ring) + 1.0f) * r, count - j);
         }
     }
-    return positions;
 }
 
 }  // namespace FloeRunner

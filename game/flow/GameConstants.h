@@ -47,6 +47,9 @@ public:
     /// that holds none leaves its index at the origin. None for `count` <= 0.
     static std::vector<glm::vec3> GenerateCirclePositions(int count, float i_objectRadius,
                                                           float i_dispersion);
+    /// As above, into `positions` (a caller's reused list, so that a warm one allocates nothing).
+    static void GenerateCirclePositions(int count, float i_objectRadius, float i_dispersion,
+                                        std::vector<glm::vec3>& positions);
 };
 
 }  // namespace FloeRunner
