@@ -1,13 +1,16 @@
 #include "game/GameRun.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/run/RunContext.h"
 #include "game/RegisterGameComponents.h"
 #include "game/audio/AudioMaster.h"
 #include "game/audio/AudioMasterSound.h"
 #include "game/crowd/AnimalsPack.h"
 #include "game/crowd/Penguin.h"
+#include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSound.h"
+#include "game/ice/IceMaster.h"
 #include "game/vantor/Analytics.h"
 #include "game/vantor/Saves.h"
 
@@ -23,6 +26,14 @@ void GameRun::Begin(engine::run::RunContext& run) {
     Vantor::Saves::Saves::SetCurrentScene(&run.Scene());
     GameSound::SetCurrent(&sound);
     GameManager::ApplyAnimalsDispersion.Add(&AnimalsPack::ApplyAnimalsDispersion);
+    if (engine::physics::PhysicsWorld* physics = engine::physics::PhysicsWorld::Current()) {
+        // The plates of the ice field overlap their neighbours' bounds, and only the ship and
+        // icebergs need their contacts; thrown pieces only fly and sink.
+        physics->SetLayersCollide(GameConstants::ICE_LAYER, GameConstants::ICE_LAYER, false);
+        for (int layer = 0; layer < engine::physics::PhysicsWorld::kLayerCount; ++layer) {
+            physics->SetLayersCollide(GameConstants::ICE_PIECES_LAYER, layer, false);
+        }
+    }
     run.AtEnd(&GameRun::End);
 }
 
@@ -34,6 +45,7 @@ void GameRun::End() {
     GameManager::ApplyAnimalsDispersion.Clear();
     AnimalsPack::ApplyAnimalsDispersion(0.0f);
     Penguin::ResetClassValues();
+    IceMaster::ResetStatics();
 }
 
 }  // namespace FloeRunner

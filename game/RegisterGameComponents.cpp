@@ -10,6 +10,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
+#include "game/ice/Geyser.h"
+#include "game/ice/IceLine.h"
+#include "game/ice/IceMaster.h"
+#include "game/ice/IceTriangle.h"
+#include "game/ice/Iceberg.h"
 #include "game/pool/IcebergPart.h"
 #include "game/pool/ObjectsPool.h"
 #include "game/pool/PoolingObject.h"
@@ -39,6 +44,11 @@ void RegisterGameComponents() {
     registry.Add<PlayerController>("PlayerController");
     registry.Add<InputPanel>("InputPanel");
     registry.Add<CameraController>("CameraController");
+    registry.Add<IceMaster>("IceMaster");
+    registry.Add<IceLine>("IceLine");
+    registry.Add<IceTriangle>("IceTriangle");
+    registry.Add<Iceberg>("Iceberg");
+    registry.Add<Geyser>("Geyser");
     registry.Add<Interface>("Interface");
     registry.Add<PointsCountWindow>("PointsCountWindow");
     registry.Add<Vantor::Saves::GameStatusHelper>("GameStatusHelper");

@@ -95,6 +95,22 @@ MeshData Plate() {
     return Stack({Circle(3, corner, 0.1f), Circle(3, corner, -0.1f)});
 }
 
+MeshData IcePlate() {
+    // The triangle (-1, 0) (1, 0) (0, 1) in x and z, pivot at the middle of its base, drawn a
+    // little inside its outline so that the seams between neighbouring plates show.
+    constexpr float kInset = 0.96f;
+    const glm::vec3 centroid(0.0f, 0.0f, 1.0f / 3.0f);
+    const auto outline = [&](float y) {
+        Ring ring;
+        for (const glm::vec3 corner : {glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f),
+                                       glm::vec3(-1.0f, 0.0f, 0.0f)}) {
+            ring.push_back(centroid + (corner - centroid) * kInset + glm::vec3(0.0f, y, 0.0f));
+        }
+        return ring;
+    };
+    return Stack({outline(0.5f), outline(-0.5f)});
+}
+
 MeshData Sphere() {
     constexpr int kSegments = 16;
     constexpr int kBands = 12;
@@ -264,6 +280,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {"box", Box},
     {"plate", Plate},
+    {"icePlate", IcePlate},
     {"sphere", Sphere},
     {"cylinder", Cylinder},
     {"cone", Cone},

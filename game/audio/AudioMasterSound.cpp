@@ -12,4 +12,8 @@ void AudioMasterSound::PlayEffect(AudioEffectType et) {
     AudioMaster::PlayEffect(et);
 }
 
+bool AudioMasterSound::Enabled() const {
+    return AudioMaster::AudioEnabled;
+}
+
 }  // namespace FloeRunner

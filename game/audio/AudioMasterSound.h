@@ -11,6 +11,8 @@ public:
     void Prepare(engine::core::Scene& scene) override;
     /// AudioMaster::PlayEffect(et).
     void PlayEffect(AudioEffectType et) override;
+    /// AudioMaster::AudioEnabled.
+    bool Enabled() const override;
 };
 
 }  // namespace FloeRunner

@@ -37,6 +37,10 @@ public:
     static constexpr float ANIMAL_PACK_FLY_HEIGHT = 5.0f;
     /// Height of the water surface.
     static constexpr float WATER_HEIGHT = 0.0f;
+    /// Collision layer of the ice plates, which never meet each other.
+    static constexpr int ICE_LAYER = 8;
+    /// Collision layer of the thrown ice pieces, which meet nothing.
+    static constexpr int ICE_PIECES_LAYER = 9;
     /// The most penguins in any crowd.
     static constexpr std::int32_t MAX_ANIMALS_COUNT = 100;
 

@@ -20,4 +20,8 @@ void GameSound::Play(AudioEffectType et) {
     }
 }
 
+bool GameSound::IsEnabled() {
+    return current && current->Enabled();
+}
+
 }  // namespace FloeRunner

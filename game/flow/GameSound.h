@@ -19,6 +19,9 @@ public:
     virtual void Prepare(engine::core::Scene& scene) = 0;
     /// Plays one sound effect (nothing while the sound is switched off).
     virtual void PlayEffect(AudioEffectType et) = 0;
+    /// Whether the player has the sound on; a part with an audio source of its own plays it only
+    /// then.
+    virtual bool Enabled() const = 0;
 
     /// The sound of the running game, or null.
     static GameSound* Current();
@@ -26,6 +29,8 @@ public:
     static void SetCurrent(GameSound* sound);
     /// PlayEffect on the current sound; nothing without one.
     static void Play(AudioEffectType et);
+    /// Enabled of the current sound; false without one.
+    static bool IsEnabled();
 };
 
 }  // namespace FloeRunner

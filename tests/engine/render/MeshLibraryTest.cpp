@@ -57,6 +57,7 @@ const Case kCases[] = {
     {"circle", false, false},      {"quad", false, false},       {"iceberg", false, true},
     {"penguin", false, true},      {"hull", false, true},        {"penguinBody", false, true},
     {"penguinBelly", false, true}, {"penguinBeak", false, true}, {"penguinFeet", false, true},
+    {"icePlate", false, true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -150,6 +151,7 @@ TEST(MeshLibrary, BoundsMatchTheirSizes) {
     const Bounds cases[] = {
         {"box", glm::vec3(-0.5f), glm::vec3(0.5f)},
         {"plate", {-0.5f, -0.1f, -corner / 2.0f}, {0.5f, 0.1f, corner}},
+        {"icePlate", {-0.96f, -0.5f, 0.04f / 3.0f}, {0.96f, 0.5f, 1.0f - 0.04f * 2.0f / 3.0f}},
         {"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
         {"disc", {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
         {"quad", {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},

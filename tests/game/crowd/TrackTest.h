@@ -15,6 +15,8 @@ namespace FloeRunner::testing {
 /// whatever the ship meets, it meets through the frame loop and physics.
 class TrackTest : public PlayerTest {
 protected:
+    using PlayerTest::PlayerTest;
+
     /// A copy of `json` (one object, usually a nested shipped template) in the scene.
     engine::core::GameObject& Place(const std::string& json) {
         const std::string path = "Test/Placed" + std::to_string(_placed++);

@@ -20,11 +20,12 @@ namespace FloeRunner::testing {
 
 /// The shipped player and camera templates (or the player template `playerTemplate`), made by
 /// a game manager on a level of length `length` placed in the scene (no interface: the finish
-/// decides its outcome at once).
+/// decides its outcome at once); frames of `frameTime`.
 class PlayerTest : public floerunner::testing::GameTest {
 protected:
-    explicit PlayerTest(float length = 250.0f, const char* playerTemplate = nullptr)
-        : GameTest({.shippedAssets = true}) {
+    explicit PlayerTest(float length = 250.0f, const char* playerTemplate = nullptr,
+                        float frameTime = 1.0f / 60.0f)
+        : GameTest({.frameTime = frameTime, .shippedAssets = true}) {
         if (playerTemplate) {
             overlay.Write("MainElements/PLAYER.json", playerTemplate);
         }
