@@ -224,7 +224,7 @@ protected:
     void OverlayMainSceneWithNextButton(const std::function<void(nlohmann::json&)>& edit = {}) {
         nlohmann::json scene = nlohmann::json::parse(TempDir::Read("assets/scenes/Main.json"));
         for (auto& object : scene["objects"]) {
-            if (object["name"] != "INTERFACE") {
+            if (object.value("name", "") != "INTERFACE") {
                 continue;
             }
             for (auto& component : object["components"]) {
