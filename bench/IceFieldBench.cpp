@@ -43,9 +43,11 @@ void PhysicsFree(void* memory) {
     std::free(memory);
 }
 
-// A tap in the middle of the screen starts the run; nothing steers after it.
-engine::platform::InputScript Tap() {
-    std::istringstream text("1 down 270 480\n2 up 270 480\n");
+// A tap in the middle of the screen, down in `frame` and up in the next (frames count from the
+// loop's start): it starts a run; nothing steers after it.
+engine::platform::InputScript TapAt(int frame) {
+    std::istringstream text(std::to_string(frame) + " down 270 480\n" + std::to_string(frame + 1) +
+                            " up 270 480\n");
     return engine::platform::InputScript::Parse(text, "tap");
 }
 
@@ -58,13 +60,13 @@ void BM_IceLevelRun(benchmark::State& state) {
     int mostRowsInAFrame = 0;
     std::size_t allocatingFrames = 0;
     std::size_t allocations = 0;
-    std::size_t steadyFrames = 0;
+    std::size_t measuredFrames = 0;
     std::size_t physicsAllocatingFrames = 0;
     btAlignedAllocSetCustom(&CountedPhysicsAlloc, &PhysicsFree);
     for (auto _ : state) {
         floerunner::bench::GameBenchRun game("ice-field-bench");
         engine::run::RunContext& run = game.Run();
-        engine::platform::HeadlessInput input(Tap());
+        engine::platform::HeadlessInput input(TapAt(1));
         run.AddFrameSystems({&input});
         run.Drawing().SetDrawing(false);  // as a headless run that shows no frame
         Vantor::Saves::Saves::SetLevel(kLevel);
@@ -78,17 +80,21 @@ void BM_IceLevelRun(benchmark::State& state) {
             state.SkipWithError("the main scene has no game manager or no ice field");
             return;
         }
-        // Frames until the run is over; the measured one counts rows and allocations.
-        const auto sail = [&](bool measured) {
-            while (manager->Status() != GameManager::GameStatus::SessionActive &&
-                   loop.FrameCount() < kFrameLimit) {
-                loop.RunFrame(kFrameTime);
+        // Frames until the manager's status is (or, with `is` false, leaves) `status`.
+        const auto runWhile = [&](GameManager::GameStatus status, bool is, const auto& eachFrame) {
+            for (int frames = 0; (manager->Status() == status) == is && frames < kFrameLimit;
+                 ++frames) {
+                eachFrame();
             }
+        };
+        const auto frame = [&] { loop.RunFrame(kFrameTime); };
+        // From the start tap to the end of the run; the measured one counts rows and allocations.
+        const auto sail = [&](bool measured) {
+            runWhile(GameManager::GameStatus::SessionActive, false, frame);
             floerunner::testing::AllocationCounter counter;
             const auto start = std::chrono::steady_clock::now();
             int frames = 0;
-            while (manager->Status() == GameManager::GameStatus::SessionActive &&
-                   frames < kFrameLimit) {
+            runWhile(GameManager::GameStatus::SessionActive, true, [&] {
                 const int rows = ice->IceLinesUsed();
                 const std::size_t physics = physicsAllocations;
                 counter.Reset();
@@ -100,25 +106,19 @@ void BM_IceLevelRun(benchmark::State& state) {
                     allocatingFrames += counter.Count() > 0 ? 1 : 0;
                     physicsAllocatingFrames += physicsAllocations != physics ? 1 : 0;
                 }
-            }
+            });
             if (measured) {
                 wall +=
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 simulated += frames * static_cast<double>(kFrameTime);
-                steadyFrames += static_cast<std::size_t>(frames);
+                measuredFrames += static_cast<std::size_t>(frames);
             }
         };
         sail(false);
         // The first run's outcome, then the same level again.
-        while (manager->Status() != GameManager::GameStatus::GameResultCounted &&
-               loop.FrameCount() < 2 * kFrameLimit) {
-            loop.RunFrame(kFrameTime);
-        }
+        runWhile(GameManager::GameStatus::GameResultCounted, false, frame);
         manager->Restart();
-        // The script's frames count from the loop's start: tap again on the next two frames.
-        std::istringstream text(std::to_string(loop.FrameCount() + 1) + " down 270 480\n" +
-                                std::to_string(loop.FrameCount() + 2) + " up 270 480\n");
-        input = engine::platform::HeadlessInput(engine::platform::InputScript::Parse(text, "tap"));
+        input = engine::platform::HeadlessInput(TapAt(loop.FrameCount() + 1));
         sail(true);
     }
     btAlignedAllocSetCustom(nullptr, nullptr);
@@ -131,8 +131,8 @@ void BM_IceLevelRun(benchmark::State& state) {
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["frames"] =
-        benchmark::Counter(static_cast<double>(steadyFrames), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(measuredFrames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_IceLevelRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IceLevelRun)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace

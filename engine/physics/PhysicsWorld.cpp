@@ -139,6 +139,12 @@ int PhysicsWorld::ClampLayer(int layer) {
 void PhysicsWorld::Register(Collider& collider) {
     collider._world = this;
     _colliders.push_back(&collider);
+    for (const auto& component : collider.GetGameObject().Components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body && body->_world == this) {
+            body->_colliders.push_back(&collider);
+        }
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
@@ -152,6 +158,10 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
         body->_body->setCollisionShape(body->_ball.get());
         std::erase(body->_parts, &collider);
         collider._partOf = nullptr;
+    }
+    // Not through the object's components: some may be gone already when the object goes.
+    for (Rigidbody* body : _bodies) {
+        std::erase(body->_colliders, &collider);
     }
     collider._world = nullptr;
     std::erase(_colliders, &collider);
@@ -197,6 +207,12 @@ void PhysicsWorld::Register(Rigidbody& body) {
     // Gravity is set per body, so that useGravity can turn it off.
     body._body->setFlags(body._body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     _bodies.push_back(&body);
+    for (const auto& component : body.GetGameObject().Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider && collider->_world == this) {
+            body._colliders.push_back(collider);
+        }
+    }
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -205,6 +221,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         part->_partOf = nullptr;
     }
     body._parts.clear();
+    body._colliders.clear();
     body._world = nullptr;
     std::erase(_bodies, &body);
 }
@@ -270,11 +287,8 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::CollectParts(Rigidbody& body) {
     body._parts.clear();
-    const auto& components = body.GetGameObject().Components();
-    for (const auto& component : components) {
-        auto* collider = dynamic_cast<Collider*>(component.get());
-        if (collider && collider->_world == this && !collider->_isTrigger && !collider->_partOf &&
-            Wanted(*collider)) {
+    for (Collider* collider : body._colliders) {
+        if (!collider->_isTrigger && !collider->_partOf && Wanted(*collider)) {
             collider->_partOf = &body;
             body._parts.push_back(collider);
         }

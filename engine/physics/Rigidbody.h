@@ -118,6 +118,9 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btSphereShape> _ball;
     std::vector<Collider*> _parts;
+    // The colliders of this world on the body's object, in component order: what its shape is
+    // picked from in each step.
+    std::vector<Collider*> _colliders;
     glm::vec3 _autoCenterOfMass{0.0f};
     glm::vec3 _autoInertia{0.0f};
     float _appliedMass = 0.0f;
