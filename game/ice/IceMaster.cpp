@@ -1,6 +1,7 @@
 #include "game/ice/IceMaster.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -55,12 +56,13 @@ void IceMaster::Start() {
     _playerTransform = player ? &player->GetGameObject() : nullptr;
     _playerSettings = gm.PlayerSettings();
 
-    MAX_ICE_LINES = RingSize(_playerSettings.PlayerSpeed());
-    if (static_cast<float>(MAX_ICE_LINES) != std::trunc(_playerSettings.PlayerSpeed() * 10.0f)) {
-        engine::core::Log::Warning("IceMaster: a player speed of " +
-                                   std::to_string(_playerSettings.PlayerSpeed()) +
-                                   " gives no usable ring of ice rows; using " +
-                                   std::to_string(MAX_ICE_LINES) + " rows");
+    const float speed = _playerSettings.PlayerSpeed();
+    MAX_ICE_LINES = RingSize(speed);
+    if (static_cast<float>(MAX_ICE_LINES) != std::trunc(speed * 10.0f)) {
+        std::ostringstream text;
+        text << "IceMaster: a player speed of " << speed << " asks for a ring of "
+             << std::trunc(speed * 10.0f) << " ice rows; using " << MAX_ICE_LINES;
+        engine::core::Log::Warning(text.str());
     }
     _iceLines.assign(static_cast<std::size_t>(MAX_ICE_LINES), nullptr);
     _nextLineIndex = -1;
@@ -88,8 +90,8 @@ void IceMaster::Update() {
         return;
     }
     engine::core::GameObject* ship = _playerTransform.Get();
-    if (!ship || _nextZ - ship->GetTransform().Position().z >= _playerSettings.PlayerSpeed() +
-                                                                    ICE_LINE_LENGTH) {
+    if (!ship || _nextZ - ship->GetTransform().Position().z >=
+                     _playerSettings.PlayerSpeed() + ICE_LINE_LENGTH) {
         return;
     }
     const glm::vec3 step(0.0f, 0.0f, ICE_LINE_LENGTH);
@@ -130,10 +132,10 @@ void IceMaster::StartActions() {
         const float length = level->Length();
         engine::core::Transform& transform = slab->GetTransform();
         transform.SetLocalScale(glm::vec3(MAIN_ICE_WIDTH, GameConstants::ICE_THICKNESS, length));
-        transform.SetPosition(_prevIceLinePos +
-                              level->StartDirection() *
-                                  (length * 0.5f +
-                                   static_cast<float>(_iceLinesUsed) * ICE_LINE_LENGTH));
+        transform.SetPosition(
+            _prevIceLinePos +
+            level->StartDirection() *
+                (length * 0.5f + static_cast<float>(_iceLinesUsed) * ICE_LINE_LENGTH));
     }
 }
 
