@@ -102,6 +102,7 @@ void ParticleSystem::Reflect(assets::TypeBuilder<ParticleSystem>& type) {
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Field("coneAngle", &ParticleSystem::coneAngle)
+        .Field("screenSpace", &ParticleSystem::screenSpace)
         .Field("maxParticles", &ParticleSystem::maxParticles);
 }
 

@@ -93,6 +93,9 @@ public:
     float shapeRadius = 0.0f;
     /// Largest angle, in degrees, between a particle's direction and the object's +Y.
     float coneAngle = 25.0f;
+    /// On an element of a screen-space canvas: the particles are drawn with the interface, in its
+    /// pixels (speeds in pixels per second, sizes in pixels), and not in the scene.
+    bool screenSpace = false;
     /// Most particles alive at once; read when the component wakes, and cut to kMaxParticles.
     int maxParticles = 200;
     /// The most storage a system makes, whatever a template asks for.

@@ -103,7 +103,8 @@ void RenderList::Build(const core::Scene& scene, int width, int height, float ti
     });
     const Mesh* quad = MeshLibrary::Find("quad");
     ParticleSystem::ForEach([&](const ParticleSystem& system) {
-        if (!quad || !InScene(system, scene)) {
+        // The interface draws screen-space systems.
+        if (!quad || system.screenSpace || !InScene(system, scene)) {
             return;
         }
         for (const Particle& p : system.Particles()) {

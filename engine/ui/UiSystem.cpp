@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameData.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,22 @@ namespace {
 UiSystem*& CurrentSystem() {
     static UiSystem* current = nullptr;
     return current;
+}
+
+/// A screen-space particle system's particles as plain squares, centred on their positions
+/// (screen pixels, as its element's transform is placed).
+void AddParticles(const render::ParticleSystem& system, float alpha, render::FrameData& frame) {
+    if (!system.screenSpace || !system.Enabled()) {
+        return;
+    }
+    for (const render::Particle& p : system.Particles()) {
+        const glm::vec2 centre(p.position);
+        const glm::vec2 half(p.size * 0.5f);
+        glm::vec4 color = p.color;
+        color.a *= alpha;
+        frame.AddUiQuad(render::UiQuad{
+            centre - half, centre + half, {0.0f, 0.0f}, {1.0f, 1.0f}, color, nullptr});
+    }
 }
 
 /// Multiplies in the alpha, and the raycast blocking, of the object's enabled groups.
@@ -98,6 +115,9 @@ void UiSystem::Contribute(render::FrameData& frame) {
                     first = false;
                 }
                 graphic->AddQuads(rect, alpha, frame);
+            } else if (const auto* particles =
+                           dynamic_cast<const render::ParticleSystem*>(component.get())) {
+                AddParticles(*particles, alpha, frame);
             }
         }
     };

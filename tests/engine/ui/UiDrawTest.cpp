@@ -3,9 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FrameData.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -134,6 +138,45 @@ TEST_F(UiDrawTest, QuadsComeInDrawingOrderWithGroupAlphaAndBatchesPerTexture) {
     }
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(frame.uiQuads.size(), 5u);
+}
+
+// A screen-space particle system on an element is drawn with the interface, in the canvas's
+// pixels, faded with its groups, and left out of the scene.
+TEST_F(UiDrawTest, ScreenSpaceParticlesAreInterfaceQuadsAtTheirElement) {
+    GameObject& canvas = scene.CreateGameObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    GameObject& element = scene.CreateGameObject("Confetti", &canvas.GetTransform());
+    auto& rect = element.AddComponent<RectTransform>();
+    rect.SetAnchoredPosition({100, -200});
+    auto& particles = element.AddComponent<render::ParticleSystem>();
+    particles.screenSpace = true;
+    particles.emissionRate = 0;
+    particles.bursts = {{0.0f, 5}};
+    particles.startSpeed = 0;
+    particles.startSize = 8;
+    particles.fadeOut = false;
+    scene.CreateGameObject("Camera").AddComponent<render::Camera>();
+    core::FrameLoop loop(scene);
+    ui.BeginFrame(0);  // places the element
+    loop.RunFrame(0.01f);
+    ASSERT_EQ(particles.ParticleCount(), 5);
+
+    FrameData frame;
+    ui.BeginFrame(1);
+    ui.Contribute(frame);
+    ASSERT_EQ(frame.uiQuads.size(), 5u);
+    const glm::vec2 pivot(rect.WorldPosition());
+    EXPECT_NE(pivot, glm::vec2(0));
+    for (const render::UiQuad& quad : frame.uiQuads) {
+        EXPECT_EQ((quad.min + quad.max) * 0.5f, pivot);
+        EXPECT_EQ(quad.max - quad.min, glm::vec2(8, 8));
+        EXPECT_FLOAT_EQ(quad.color.a, 0.5f);
+    }
+    render::RenderList list;
+    FrameData scenery;
+    list.Build(scene, 540, 960, 0.0f, scenery);
+    EXPECT_TRUE(scenery.instances.empty());
 }
 
 }  // namespace
