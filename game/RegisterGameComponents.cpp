@@ -21,8 +21,16 @@
 #include "game/ship/InputPanel.h"
 #include "game/ship/PlayerController.h"
 #include "game/ship/ShipModelController.h"
+#include "game/ui/BadCollectEffect.h"
+#include "game/ui/CollectEffect.h"
+#include "game/ui/CompleteWindow.h"
+#include "game/ui/FailWindow.h"
 #include "game/ui/Interface.h"
 #include "game/ui/PointsCountWindow.h"
+#include "game/ui/Rotator.h"
+#include "game/ui/Settings.h"
+#include "game/ui/TickEffect.h"
+#include "game/vantor/CreativeHand.h"
 #include "game/vantor/GameStatusHelper.h"
 
 namespace FloeRunner {
@@ -51,6 +59,14 @@ void RegisterGameComponents() {
     registry.Add<Geyser>("Geyser");
     registry.Add<Interface>("Interface");
     registry.Add<PointsCountWindow>("PointsCountWindow");
+    registry.Add<CompleteWindow>("CompleteWindow");
+    registry.Add<FailWindow>("FailWindow");
+    registry.Add<CollectEffect>("CollectEffect");
+    registry.Add<BadCollectEffect>("BadCollectEffect");
+    registry.Add<Settings>("Settings");
+    registry.Add<Rotator>("Rotator");
+    registry.Add<TickEffect>("TickEffect");
+    registry.Add<Vantor::Creative::CreativeHand>("CreativeHand");
     registry.Add<Vantor::Saves::GameStatusHelper>("GameStatusHelper");
 }
 

@@ -12,6 +12,10 @@ void AudioMasterSound::PlayEffect(AudioEffectType et) {
     AudioMaster::PlayEffect(et);
 }
 
+void AudioMasterSound::SetSoundActivity(engine::core::Scene& scene, bool x) {
+    AudioMaster::Instance(scene).SetSoundActivity(x);
+}
+
 bool AudioMasterSound::Enabled() const {
     return AudioMaster::AudioEnabled;
 }

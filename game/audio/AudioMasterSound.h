@@ -13,6 +13,8 @@ public:
     void PlayEffect(AudioEffectType et) override;
     /// AudioMaster::AudioEnabled.
     bool Enabled() const override;
+    /// AudioMaster::Instance(scene).SetSoundActivity(x).
+    void SetSoundActivity(engine::core::Scene& scene, bool x) override;
 };
 
 }  // namespace FloeRunner

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/flow/RestartableObject.h"
 
 namespace FloeRunner {
@@ -11,6 +12,10 @@ class GameManager;
 /// so that it never reaches up into the ship.
 class GamePlayer : public RestartableObject {
 public:
+    /// Every change of the deck crowd's count (new minus old); the gain and loss counters of the
+    /// screen listen.
+    engine::core::Event<int> AnimalsChangeCountEvent;
+
     /// Once, at the manager's start-up: takes the tuning and marks the player woken and started,
     /// so that the manager can restart it in its own start.
     virtual void Prepare(GameManager& gm) = 0;

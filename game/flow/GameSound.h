@@ -22,6 +22,8 @@ public:
     /// Whether the player has the sound on; a part with an audio source of its own plays it only
     /// then.
     virtual bool Enabled() const = 0;
+    /// Switches all sound on or off (the settings panel), making the sound in `scene` if need be.
+    virtual void SetSoundActivity(engine::core::Scene& scene, bool x) = 0;
 
     /// The sound of the running game, or null.
     static GameSound* Current();

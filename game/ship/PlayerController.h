@@ -35,8 +35,6 @@ class PlayerController : public GamePlayer, public ShipDeck {
 public:
     /// Raised whenever the lives count is set.
     engine::core::Event<> HpChangeEvent;
-    /// Every change of the deck crowd's count (new minus old).
-    engine::core::Event<int> AnimalsChangeCountEvent;
 
     /// Lives left.
     std::int32_t LivesCount() const { return _livesCount; }

@@ -7,16 +7,26 @@
 #include "engine/assets/StructFields.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/ui/Text.h"
+#include "game/ui/CompleteWindow.h"
+#include "game/ui/FailWindow.h"
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Saves.h"
 
 namespace {
 
-// Until the end windows carry their own fades, showing and hiding one is its object's active
-// flag. Absent windows are skipped.
-void ShowWindow(const engine::core::Ref<engine::core::GameObject>& window, bool shown) {
-    if (window) {
-        window->SetActive(shown);
+// Both end windows begin to appear one second after the screen changes.
+constexpr float kWindowDelay = 1.0f;
+
+// Absent windows are skipped.
+template <class W>
+void ShowWindow(const engine::core::Ref<W>& window, bool shown) {
+    if (!window) {
+        return;
+    }
+    if (shown) {
+        window->Show(kWindowDelay);
+    } else {
+        window->Hide();
     }
 }
 

@@ -13,6 +13,9 @@ namespace engine::ui {
 class Text;
 }
 
+class CompleteWindow;
+class FailWindow;
+
 namespace FloeRunner {
 class PointsCountWindow;
 }
@@ -25,8 +28,8 @@ class Interface : public Singleton<Interface, FloeRunner::GameScreen> {
 public:
     /// The two end windows.
     struct WindowsPreset {
-        engine::core::Ref<engine::core::GameObject> Complete;
-        engine::core::Ref<engine::core::GameObject> Fail;
+        engine::core::Ref<CompleteWindow> Complete;
+        engine::core::Ref<FailWindow> Fail;
 
         static void Reflect(engine::assets::StructFields<WindowsPreset>& fields);
     };
@@ -35,8 +38,9 @@ public:
     /// The result counting window; null when the scene sets none.
     FloeRunner::PointsCountWindow* PointsCountWindow() const;
 
-    /// Switches the screen: the start panel is shown only for Start, the fail window only for
-    /// Fail, the complete window only for Complete. Parts the scene does not set are skipped.
+    /// Switches the screen: the start panel is active only for Start; Fail shows the fail window
+    /// and Complete the complete window after one second (Show(1)), every other end window is
+    /// hidden. Parts the scene does not set are skipped; other values do nothing.
     void SetWindow(WindowType type) override;
     /// Sets the level label, when there is one, to "LEVEL " and the saved level number + 1.
     void SetLevelLabel() override;

@@ -27,6 +27,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/RestartableObject.h"
+#include "game/ui/CompleteWindow.h"
 #include "game/ui/Interface.h"
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Analytics.h"
@@ -67,18 +68,24 @@ constexpr const char* kUi = R"({"name": "UI",
                   "_windows": {"Complete": {"ref": "Complete"}, "Fail": {"ref": "Fail"}},
                   "_pointsCountWindow": {"ref": "Counter"}}],
   "children": [{"name": "Start"}, {"name": "Label", "components": [{"type": "Text"}]},
-               {"name": "Complete", "active": false, "children": [{"name": "Next", "components": [
+               {"name": "Complete", "active": false,
+                "components": [{"type": "CanvasGroup"}, {"type": "CompleteWindow"}],
+                "children": [{"name": "Next", "components": [
                  {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
                  {"type": "Button"}]}]},
-               {"name": "Fail", "active": false},
+               {"name": "Fail", "active": false,
+                "components": [{"type": "CanvasGroup"}, {"type": "FailWindow"}]},
                {"name": "Counter", "active": false, "components": [{"type": "PointsCountWindow"}]}]})";
 
 // The same without the counting window.
 constexpr const char* kUiWithoutCounter = R"({"name": "UI",
   "components": [{"type": "Interface", "_startState": {"ref": "Start"},
                   "_windows": {"Complete": {"ref": "Complete"}, "Fail": {"ref": "Fail"}}}],
-  "children": [{"name": "Start"}, {"name": "Complete", "active": false},
-               {"name": "Fail", "active": false}]})";
+  "children": [{"name": "Start"},
+               {"name": "Complete", "active": false,
+                "components": [{"type": "CanvasGroup"}, {"type": "CompleteWindow"}]},
+               {"name": "Fail", "active": false,
+                "components": [{"type": "CanvasGroup"}, {"type": "FailWindow"}]}]})";
 
 // Counts what the hub delivers, into counters that outlive it.
 class RestartCounter : public RestartableObject {
@@ -167,8 +174,8 @@ protected:
         manager->SessionStartEvent.Add(this, &GameManagerTest::OnSessionStart);
         manager->SessionEndEvent.Add(this, &GameManagerTest::OnSessionEnd);
         manager->LevelClearEvent.Add(this, &GameManagerTest::OnLevelClear);
-        // The complete window's next button, as the main scene binds it.
-        if (engine::core::GameObject* complete = ui->Windows().Complete.Get()) {
+        // The complete window's next button, straight to the manager.
+        if (CompleteWindow* complete = ui->Windows().Complete.Get()) {
             complete->GetTransform()
                 .Children()
                 .front()
@@ -223,12 +230,19 @@ protected:
         player->maxCount = maxCount;
         manager->EndGame(true);
     }
-    // Plays the run to a win with every penguin on board.
+    // Plays the run to a win with every penguin on board, until the complete window takes
+    // presses (its fade-in starts a second after it is asked for).
     void Win() {
         Frame(true);
         Finish(100);
         CountingTime();
         ASSERT_EQ(manager->Status(), Status::GameResultCounted);
+        Frames(66);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+        }
     }
     // Longer than the counting window's two seconds.
     void CountingTime() {
@@ -346,8 +360,9 @@ TEST_F(GameManagerTest, RestartAfterAFailReplaysTheLevel) {
     EXPECT_EQ(counter->restarts, 1);
     EXPECT_EQ(ui->CurrentWindow(), WindowType::Start);
     EXPECT_TRUE(Shown("Start"));
-    EXPECT_FALSE(Shown("Fail"));
     EXPECT_EQ(levelClears, 0);
+    Frames(15);  // the fail window's fade-out
+    EXPECT_FALSE(Shown("Fail"));
 }
 
 TEST_F(GameManagerTest, LevelChangedActsOnlyWhileChangingLevel) {

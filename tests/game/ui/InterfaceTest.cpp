@@ -6,6 +6,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
@@ -27,7 +28,10 @@ constexpr const char* kUi = R"({"name": "UI",
                   "_windows": {"Complete": {"ref": "Complete"}, "Fail": {"ref": "Fail"}},
                   "_pointsCountWindow": {"ref": "Counter"}}],
   "children": [{"name": "Start"}, {"name": "Label", "components": [{"type": "Text"}]},
-               {"name": "Complete", "active": false}, {"name": "Fail", "active": false},
+               {"name": "Complete", "active": false,
+                "components": [{"type": "CanvasGroup"}, {"type": "CompleteWindow"}]},
+               {"name": "Fail", "active": false,
+                "components": [{"type": "CanvasGroup"}, {"type": "FailWindow"}]},
                {"name": "Counter", "active": false,
                 "components": [{"type": "PointsCountWindow", "_text": {"ref": "Counter/Text"}}],
                 "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})";
@@ -47,6 +51,11 @@ protected:
     bool Active(const char* name) const {
         const GameObject* object = FindAny(name);
         return object && object->ActiveSelf();
+    }
+    // Active and opaque.
+    bool Shown(const char* name) const {
+        const GameObject* object = FindAny(name);
+        return Active(name) && object->GetComponent<engine::ui::CanvasGroup>()->Alpha() == 1.0f;
     }
     const GameObject* FindAny(const char* name) const {
         for (const auto& object : scene.Objects()) {
@@ -78,10 +87,16 @@ TEST_F(InterfaceTest, SetWindowShowsTheStartPanelAndOneEndWindowAtMost) {
         SCOPED_TRACE(static_cast<int>(c.type));
         ui->SetWindow(c.type);
         EXPECT_EQ(ui->CurrentWindow(), c.type);
+        for (int i = 0; i < 90; ++i) {  // past every fade
+            Frame();
+        }
         EXPECT_EQ(Active("Start"), c.start);
-        EXPECT_EQ(Active("Complete"), c.complete);
-        EXPECT_EQ(Active("Fail"), c.fail);
+        EXPECT_EQ(Shown("Complete"), c.complete);
+        EXPECT_EQ(Shown("Fail"), c.fail);
     }
+    // A value that names no screen changes nothing.
+    ui->SetWindow(static_cast<WindowType>(4));
+    EXPECT_EQ(ui->CurrentWindow(), WindowType::Game);
 }
 
 TEST_F(InterfaceTest, PartsThatTheSceneDoesNotSetAreSkipped) {
@@ -112,13 +127,19 @@ TEST_F(InterfaceTest, TheLevelLabelCountsFromOne) {
 }
 
 TEST_F(InterfaceTest, TheSingleInstanceIsTheLastWokenAndIsLookedUpAgainWhenDestroyed) {
-    Interface& first = scene.CreateGameObject("First").AddComponent<Interface>();
-    Interface& second = scene.CreateGameObject("Second").AddComponent<Interface>();
+    // Built as a scene file is: neither has woken when the first one asks.
+    scene.SuspendWaking();
+    GameObject& firstObject = scene.CreateGameObject("First");
+    Interface& first = firstObject.AddComponent<Interface>();
+    GameObject& secondObject = scene.CreateGameObject("Second");
+    Interface& second = secondObject.AddComponent<Interface>();
+    EXPECT_EQ(Interface::Instance(scene), &first);
+    scene.ResumeWaking({&firstObject, &secondObject});
     EXPECT_EQ(Interface::Instance(scene), &second);
-    scene.Destroy(second.GetGameObject());
+    scene.Destroy(secondObject);
     Frame();
     EXPECT_EQ(Interface::Instance(scene), &first);
-    scene.Destroy(first.GetGameObject());
+    scene.Destroy(firstObject);
     Frame();
     EXPECT_EQ(Interface::Instance(scene), nullptr);
 }
