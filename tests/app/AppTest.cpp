@@ -329,6 +329,34 @@ TEST_F(MainSceneTest, TheLargestStoredLevelIsShownAndPlayed) {
 
 // One entry the game does not know costs nothing: the level and the sound switch are read, and
 // the entry is still there after the save at quit.
+// The gear opens the settings; sound and vibration switched off in one launch are stored at its
+// end and shown, and applied, from the start of the next.
+TEST_F(MainSceneTest, SettingsChosenInOneLaunchHoldInTheNext) {
+    // The gear sits in the top-right corner; its toggles open below it.
+    options.input = dir.Write("settings.txt",
+                              "1 down 490 50\n2 up 490 50\n"      // the gear
+                              "4 down 490 100\n5 up 490 100\n"    // sound
+                              "7 down 490 167\n8 up 490 167\n")  // vibration
+                        .string();
+    RunFor(20);
+    const auto saved = nlohmann::json::parse(TempDir::Read(dir.Path() / "data/settings.json"));
+    EXPECT_EQ(saved["Sounds"], 0);
+    EXPECT_EQ(saved["Vibro"], 0);
+
+    options.input.clear();
+    const nlohmann::json dump = RunFor(5);
+    const auto icon = [&](const std::string& name) {
+        for (const auto& object : dump["objects"]) {
+            if (object["name"] == name && object["components"].contains("Image")) {
+                return object["components"]["Image"]["overrideSprite"].get<std::string>();
+            }
+        }
+        return std::string("no ") + name;
+    };
+    EXPECT_EQ(icon("Sound"), "speaker_off");
+    EXPECT_EQ(icon("Vibro"), "vibration_off");
+}
+
 TEST_F(MainSceneTest, AForeignSettingsEntryKeepsTheProgressAndSurvivesTheSave) {
     dir.Write("data/settings.json", R"({"Level": 2, "Sounds": 0, "note": "x"})");
     const nlohmann::json dump = RunFor(10);
@@ -466,6 +494,29 @@ TEST_F(MainSceneTest, AShortLevelIsFinishedAfterItsLengthInSeconds) {
         const nlohmann::json* player = Find(dump, "PlayerController");
         ASSERT_NE(player, nullptr);
         EXPECT_EQ((*player)["_status"], c.status) << c.frames << " frames";
+    }
+}
+
+// The whole loop on a short empty level: the start tap, the finish with nobody on board, the
+// count, the fail window after its fade, its retry button, and a new run from the next tap.
+TEST_F(MainSceneTest, AFailedLevelIsRetriedFromTheFailWindowsButton) {
+    overlay.Write("Levels/Level_0.json", R"({"name": "Level_0", "components": [
+        {"type": "LevelSettings", "_length": 5, "_finalPlatform": {"ref": "FinalPlatform"}}],
+        "children": [{"name": "FinalPlatform", "position": [0, 0, 9]}]})");
+    options.dt = 0.1f;
+    // Finish at 5 s, the count's two seconds, the window takes presses a second later.
+    const char* script =
+        "1 down 270 600\n1 up 270 600\n"
+        "95 down 270 530\n96 up 270 530\n"  // retry, in the middle of the fail window
+        "100 down 270 600\n100 up 270 600\n";
+    options.input = dir.Write("loop.txt", script).string();
+    struct Case {
+        int frames;
+        const char* status;
+    };
+    for (const Case c :
+         {Case{90, "GameResultCounted"}, Case{97, "AwaitStart"}, Case{102, "SessionActive"}}) {
+        EXPECT_EQ(Status(RunFor(c.frames)), c.status) << c.frames << " frames";
     }
 }
 
