@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,11 @@ void AddParticles(const render::ParticleSystem& system, float alpha, render::Fra
     }
 }
 
+/// The layout pass: it places every element and needs nothing of the groups.
+struct LayoutOnly {
+    void operator()(core::GameObject&, const UiFrame&, float, bool) const {}
+};
+
 /// Multiplies in the alpha, and the raycast blocking, of the object's enabled groups.
 void ApplyGroups(const core::GameObject& object, float& alpha, bool& blocks) {
     for (const auto& component : object.Components()) {
@@ -71,7 +77,7 @@ void UiSystem::SetCurrent(UiSystem* system) {
 
 void UiSystem::BeginFrame(int frame) {
     _frame = frame;
-    auto layout = [](core::GameObject&, const UiFrame&, float, bool) {};
+    LayoutOnly layout;
     Walk(layout);
 }
 
@@ -171,7 +177,9 @@ void UiSystem::WalkCanvas(Canvas& canvas, Visit& visit) {
     core::GameObject& object = canvas.GetGameObject();
     float alpha = 1.0f;
     bool blocks = true;
-    ApplyGroups(object, alpha, blocks);
+    if constexpr (!std::is_same_v<Visit, LayoutOnly>) {
+        ApplyGroups(object, alpha, blocks);
+    }
     const UiFrame frame = canvas.Frame();
     visit(object, frame, alpha, blocks);
     for (core::Transform* child : object.GetTransform().Children()) {
@@ -182,15 +190,28 @@ void UiSystem::WalkCanvas(Canvas& canvas, Visit& visit) {
 template <class Visit>
 void UiSystem::WalkObject(core::GameObject& object, const UiFrame& parent, float alpha, bool blocks,
                           Visit& visit) {
-    if (!object.ActiveSelf() || object.IsDestroyPending() || object.GetComponent<Canvas>()) {
+    if (!object.ActiveSelf() || object.IsDestroyPending()) {
         return;
     }
+    // One look at the components (this runs for every element in every frame): a nested canvas
+    // is walked on its own.
+    RectTransform* rect = nullptr;
+    for (const auto& component : object.Components()) {
+        if (dynamic_cast<const Canvas*>(component.get())) {
+            return;
+        }
+        if (!rect) {
+            rect = dynamic_cast<RectTransform*>(component.get());
+        }
+    }
     UiFrame frame = parent;
-    if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+    if (rect) {
         rect->SyncTransform(parent);
         frame = rect->Place(parent);
     }
-    ApplyGroups(object, alpha, blocks);
+    if constexpr (!std::is_same_v<Visit, LayoutOnly>) {
+        ApplyGroups(object, alpha, blocks);
+    }
     visit(object, frame, alpha, blocks);
     for (core::Transform* child : object.GetTransform().Children()) {
         WalkObject(child->GetGameObject(), frame, alpha, blocks, visit);
