@@ -55,6 +55,12 @@ T* MakeMainElement(engine::core::Scene& scene, std::string_view name, std::strin
 
 }  // namespace
 
+const FloeRunner::GameSettings& GameManager::CurrentGameSettings() {
+    static const FloeRunner::GameSettings defaults;
+    const GameManager* manager = Current();
+    return manager ? manager->GameSettings() : defaults;
+}
+
 GameManager& GameManager::Instance(engine::core::Scene& scene) {
     if (!_current) {
         engine::core::GameObject& object = scene.CreateGameObject("GAME MANAGER Instance");

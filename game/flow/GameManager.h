@@ -55,6 +55,8 @@ public:
     static GameManager& Instance(engine::core::Scene& scene);
     /// The live manager, or null; never creates one.
     static GameManager* Current() { return _current.Get(); }
+    /// The live manager's game settings; without a manager, their construction defaults.
+    static const FloeRunner::GameSettings& CurrentGameSettings();
 
     const FloeRunner::PlayerSettings& PlayerSettings() const { return *_playerSettings; }
     const FloeRunner::CameraSettings& CameraSettings() const { return *_cameraSettings; }

@@ -153,9 +153,7 @@ void Geyser::OnTriggerEnter(engine::physics::Collider& col) {
     if (!_isActive || !col.GetGameObject().CompareTag(ShipDeck::PLAYER_TAG)) {
         return;
     }
-    GameManager* manager = GameManager::Current();
-    if (auto* player =
-            dynamic_cast<PlayerController*>(manager ? manager->PlayerController() : nullptr)) {
+    if (PlayerController* player = PlayerController::OfCurrentManager()) {
         player->HitByGeyser(GetTransform().Position());
     }
     _isActive = false;
@@ -203,11 +201,8 @@ void Geyser::ApplyVolume() {
     if (!_audioSource) {
         return;
     }
-    // Without a manager the construction defaults stand in for the tuning.
-    static const GameSettings defaults;
-    const GameManager* manager = GameManager::Current();
-    const GameSettings& settings = manager ? manager->GameSettings() : defaults;
-    _audioSource->SetVolume(settings.SoundEffectsVolume() * DEFAULT_VOLUME);
+    _audioSource->SetVolume(GameManager::CurrentGameSettings().SoundEffectsVolume() *
+                            DEFAULT_VOLUME);
 }
 
 }  // namespace FloeRunner

@@ -34,9 +34,9 @@ struct Piece {
     bool turned;      // half a turn about +Y in the plate's axes
 };
 constexpr std::array<Piece, 4> kPieces{{{{0.0f, 0.0f, 0.75f}, false},
-                                         {{-0.5f, 0.0f, 0.25f}, false},
-                                         {{0.5f, 0.0f, 0.25f}, false},
-                                         {{0.0f, 0.0f, 0.5f}, true}}};
+                                        {{-0.5f, 0.0f, 0.25f}, false},
+                                        {{0.5f, 0.0f, 0.25f}, false},
+                                        {{0.0f, 0.0f, 0.5f}, true}}};
 
 }  // namespace
 
@@ -119,8 +119,8 @@ void IceTriangle::Break(const glm::vec3& shipPosition) {
     static std::vector<PoolingObject*> pieces;
     pieces.clear();
     ObjectsPool& pool = ObjectsPool::Instance(GetGameObject().GetScene());
-    if (!pool.CreateObjects(ObjectType::SmallIceTriangle, static_cast<int>(kPieces.size()),
-                            nullptr, pieces)) {
+    if (!pool.CreateObjects(ObjectType::SmallIceTriangle, static_cast<int>(kPieces.size()), nullptr,
+                            pieces)) {
         return;
     }
     const glm::vec3 force = glm::reflect(position - shipPosition, kUp) * kPieceForceFactor;

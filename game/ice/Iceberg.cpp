@@ -10,7 +10,6 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "game/crowd/ShipDeck.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/GameSound.h"
 #include "game/pool/ObjectsPool.h"
 #include "game/ship/PlayerController.h"
@@ -44,11 +43,6 @@ constexpr Layout kLeft = {{{-0.2f, 0.1f, 0.2f}, 0.0f},
                           {{0.2f, 0.0f, -0.2f}, 180.0f},
                           {{0.2f, 0.0f, 0.2f}, 90.0f}};
 
-PlayerController* CurrentPlayer() {
-    GameManager* manager = GameManager::Current();
-    return manager ? dynamic_cast<PlayerController*>(manager->PlayerController()) : nullptr;
-}
-
 }  // namespace
 
 void Iceberg::Reflect(engine::assets::TypeBuilder<Iceberg>& type) {
@@ -73,7 +67,7 @@ void Iceberg::OnTriggerEnter(engine::physics::Collider& col) {
     if (!_isActive || !col.GetGameObject().CompareTag(ShipDeck::PLAYER_TAG)) {
         return;
     }
-    PlayerController* player = CurrentPlayer();
+    PlayerController* player = PlayerController::OfCurrentManager();
     const glm::vec3 position = GetTransform().Position();
     if (_isInvincible) {
         GameSound::Play(AudioEffectType::ShipHit);

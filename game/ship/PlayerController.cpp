@@ -39,6 +39,11 @@ constexpr float kFinishFlySpeedCf = 0.1f;
 
 }  // namespace
 
+PlayerController* PlayerController::OfCurrentManager() {
+    GameManager* manager = GameManager::Current();
+    return manager ? dynamic_cast<PlayerController*>(manager->PlayerController()) : nullptr;
+}
+
 int PlayerController::AnimalsCount() const {
     const AnimalsPack* pack = ShippingAnimalsPack();
     return pack ? pack->Count() : 0;

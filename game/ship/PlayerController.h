@@ -71,6 +71,10 @@ public:
     void ChangeAnimalsCount(int x) override;
     void TEST_SetTrackPc(float x) override;
 
+    /// The current game manager's player as a ship; null without a manager, a player, or when
+    /// the player is not a ship.
+    static PlayerController* OfCurrentManager();
+
     /// Declares the crowd's layout on the deck, and the run-time state.
     static void Reflect(engine::assets::TypeBuilder<PlayerController>& type);
 

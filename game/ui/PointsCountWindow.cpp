@@ -31,10 +31,7 @@ void PointsCountWindow::CountResult(float pc, int count, int maxCount,
                                     std::function<void()> winAction) {
     _maxCount = maxCount;
     GetGameObject().SetActive(true);
-    // Without a manager the thresholds are the game settings' construction defaults.
-    static const GameSettings defaults;
-    GameManager* manager = GameManager::Current();
-    const GameSettings& settings = manager ? manager->GameSettings() : defaults;
+    const GameSettings& settings = GameManager::CurrentGameSettings();
     if (settings.StarsRequirement().size() < 3) {
         engine::core::Log::Error(
             "PointsCountWindow: StarsRequirement needs three entries; the missing ones count as "
