@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/GameBenchRun.h"
+#include "bench/SteadyFrames.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
@@ -12,7 +13,6 @@
 #include "game/crowd/Penguin.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -20,8 +20,6 @@ using FloeRunner::Penguin;
 using FloeRunner::PenguinAnimationType;
 
 constexpr int kPenguins = 250;
-constexpr int kWarmUpFrames = 5;
-constexpr float kFrameTime = 1.0f / 60.0f;
 
 // A full crowd of the shipped penguin, every one of them in a motion all the time: a motion that
 // ends is followed at once by the next of the cycle, so the frames never rest.
@@ -53,19 +51,8 @@ void BM_PenguinsTick(benchmark::State& state) {
 
     // Only the scene's ticks: no drawing, sound or physics.
     engine::core::FrameLoop loop(scene);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        loop.RunFrame(kFrameTime);
-        keepMoving();
-    }
-    floerunner::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        loop.RunFrame(kFrameTime);
-        keepMoving();
-    }
-    const auto count = static_cast<double>(allocations.Count());
+    floerunner::bench::RunSteadyFrames(state, loop, keepMoving);
     benchmark::DoNotOptimize(penguins.back()->JumpProgress());
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(count, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PenguinsTick)
     ->Unit(benchmark::kMicrosecond)

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bench/SteadyFrames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/FrameLoop.h"
@@ -24,8 +25,6 @@ using engine::core::Scene;
 using engine::core::Time;
 
 constexpr int kObjects = 2000;
-constexpr int kWarmUpFrames = 5;
-constexpr float kFrameTime = 1.0f / 60.0f;
 
 // Stands in for a typical game behaviour: reads the clock and moves its object a little.
 class Drifter final : public Component {
@@ -45,25 +44,6 @@ private:
 // Stands in for what waits in a pool or only holds data: it overrides no tick.
 class Resting final : public Component {};
 
-// Warms the scene up (the first frames run Start and grow the scene's scratch lists), then times
-// steady frames and reports their allocations.
-void RunSteadyFrames(benchmark::State& state, Scene& scene) {
-    FrameLoop loop(scene);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        loop.RunFrame(kFrameTime);
-    }
-
-    floerunner::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        loop.RunFrame(kFrameTime);
-    }
-    const auto count = static_cast<double>(allocations.Count());
-    benchmark::DoNotOptimize(scene.Objects().back()->GetTransform().LocalPosition());
-
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(count, benchmark::Counter::kAvgIterations);
-}
-
 void AddDrifter(Scene& scene, int i) {
     scene.CreateGameObject("Drifter " + std::to_string(i))
         .AddComponent<Drifter>(1.0f + static_cast<float>(i % 7));
@@ -74,7 +54,8 @@ void BM_RunFrame(benchmark::State& state) {
     for (int i = 0; i < kObjects; ++i) {
         AddDrifter(scene, i);
     }
-    RunSteadyFrames(state, scene);
+    FrameLoop loop(scene);
+    floerunner::bench::RunSteadyFrames(state, loop);
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -103,7 +84,8 @@ void BM_RunFrameAmongResting(benchmark::State& state) {
                 break;
         }
     }
-    RunSteadyFrames(state, scene);
+    FrameLoop loop(scene);
+    floerunner::bench::RunSteadyFrames(state, loop);
 }
 BENCHMARK(BM_RunFrameAmongResting)
     ->ArgNames({"objects", "ticking"})

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/GameBenchRun.h"
+#include "bench/SteadyFrames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,6 @@
 #include "game/flow/GameManager.h"
 #include "game/pool/ObjectsPool.h"
 #include "game/pool/PoolingObject.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ using FloeRunner::ObjectType;
 using FloeRunner::PoolingObject;
 
 constexpr int kPieces = 400;
-constexpr float kFrameTime = 1.0f / 60.0f;
 
 // Every frame hands out a full cell of ice pieces and takes them all back, as a burst of broken
 // plates whose pieces come back at once would; by the piece (`byFours` false) or four at a time
@@ -58,17 +57,8 @@ void BM_PoolChurn(benchmark::State& state) {
     run.AddFrameSystems({});
     FloeRunner::GameManager::Instance(run.Scene());
     run.Scene().CreateGameObject("Churn").AddComponent<Churn>(state.range(0) != 0);
-    // The first frames make the copies and grow the pool's and the scene's lists.
-    for (int i = 0; i < 5; ++i) {
-        run.Loop().RunFrame(kFrameTime);
-    }
-
-    floerunner::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        run.Loop().RunFrame(kFrameTime);
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    // The warm-up frames make the copies.
+    floerunner::bench::RunSteadyFrames(state, run.Loop());
     state.counters["copies"] =
         ObjectsPool::Current()->Cell(ObjectType::SmallIceTriangle)->TotalCount();
 }

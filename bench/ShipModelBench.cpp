@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/GameBenchRun.h"
+#include "bench/SteadyFrames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -16,15 +17,14 @@
 #include "game/crowd/ShipDeck.h"
 #include "game/flow/GameManager.h"
 #include "game/ship/ShipModelController.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
+
+using floerunner::bench::kFrameTime;
 
 using FloeRunner::ShiftData;
 using FloeRunner::ShipModelController;
 
-constexpr int kWarmUpFrames = 5;
-constexpr float kFrameTime = 1.0f / 60.0f;
 // A new steering request this often, so that the ship is always shifting and turning.
 constexpr int kFramesPerRequest = 10;
 
@@ -77,17 +77,8 @@ void BM_ShipModelFrame(benchmark::State& state) {
 
     // Only the scene's ticks: no drawing, sound or physics.
     engine::core::FrameLoop loop(scene);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        loop.RunFrame(kFrameTime);
-    }
-    floerunner::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        loop.RunFrame(kFrameTime);
-    }
-    const auto count = static_cast<double>(allocations.Count());
+    floerunner::bench::RunSteadyFrames(state, loop);
     benchmark::DoNotOptimize(ship.GetTransform().Position());
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(count, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShipModelFrame)
     ->Unit(benchmark::kMicrosecond)
