@@ -18,8 +18,7 @@ namespace {
 constexpr float kWindowDelay = 1.0f;
 
 // Absent windows are skipped.
-template <class W>
-void ShowWindow(const engine::core::Ref<W>& window, bool shown) {
+void ShowWindow(WindowCore* window, bool shown) {
     if (!window) {
         return;
     }
@@ -54,8 +53,8 @@ void Interface::SetWindow(WindowType type) {
     if (_startState) {
         _startState->SetActive(type == WindowType::Start);
     }
-    ShowWindow(_windows.Complete, type == WindowType::Complete);
-    ShowWindow(_windows.Fail, type == WindowType::Fail);
+    ShowWindow(_windows.Complete.Get(), type == WindowType::Complete);
+    ShowWindow(_windows.Fail.Get(), type == WindowType::Fail);
 }
 
 bool Interface::CountResult(float pc, int count, int maxCount, std::function<void()> failAction,
