@@ -1,37 +1,44 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench/ScratchFolder.h"
-#include "engine/run/RunContext.h"
-#include "game/GameRun.h"
+#include "game/GameSession.h"
 
 namespace floerunner::bench {
 
-/// A run of the game for one benchmark, as the app makes it: a data folder of its own, the
-/// repository's assets, a fixed seed and the game's part begun. Its frame systems are the
-/// benchmark's choice.
+/// A game session for one benchmark: headless, a data folder of its own (holding `settings`,
+/// when given, as the stored settings), the repository's assets, a fixed seed, and `scene`
+/// loaded (none by default).
 class GameBenchRun {
 public:
-    explicit GameBenchRun(const std::string& name) : _data(name), _run(SetupFor(_data)) {
-        FloeRunner::GameRun::Begin(_run);
-    }
+    explicit GameBenchRun(const std::string& name, const std::string& scene = {},
+                          const std::string& settings = {})
+        : _data(name), _session(OptionsFor(_data, scene, settings)) {}
 
-    engine::run::RunContext& Run() { return _run; }
+    FloeRunner::GameSession& Session() { return _session; }
+    engine::run::RunContext& Run() { return _session.Run(); }
 
 private:
-    static engine::run::RunContext::Setup SetupFor(const ScratchFolder& data) {
-        engine::run::RunContext::Setup setup;
-        setup.dataDir = data.Path();
-        setup.builtInAssets =
+    static FloeRunner::GameSession::Options OptionsFor(const ScratchFolder& data,
+                                                       const std::string& scene,
+                                                       const std::string& settings) {
+        if (!settings.empty()) {
+            std::ofstream(data.Path() / "settings.json") << settings;
+        }
+        FloeRunner::GameSession::Options options;
+        options.dataDir = data.Path();
+        options.builtInAssets =
             std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-        setup.seed = 1;
-        return setup;
+        options.seed = 1;
+        options.scene = scene;
+        return options;
     }
 
-    ScratchFolder _data;  // before the run, which keeps its files there
-    engine::run::RunContext _run;
+    ScratchFolder _data;  // before the session, which keeps its files there
+    FloeRunner::GameSession _session;
 };
 
 }  // namespace floerunner::bench

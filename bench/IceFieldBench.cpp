@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "bench/GameBenchRun.h"
-#include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/HeadlessInput.h"
-#include "engine/platform/InputScript.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/run/RunContext.h"
 #include "game/flow/GameManager.h"
 #include "game/ice/IceMaster.h"
-#include "game/vantor/Saves.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -43,12 +34,12 @@ void PhysicsFree(void* memory) {
     std::free(memory);
 }
 
-// A tap in the middle of the screen, down in `frame` and up in the next (frames count from the
-// loop's start): it starts a run; nothing steers after it.
-engine::platform::InputScript TapAt(int frame) {
-    std::istringstream text(std::to_string(frame) + " down 270 480\n" + std::to_string(frame + 1) +
-                            " up 270 480\n");
-    return engine::platform::InputScript::Parse(text, "tap");
+// A tap in the middle of the screen, down in the next frame and up in the one after: it starts
+// a run; nothing steers after it.
+void Tap(FloeRunner::GameSession& session) {
+    session.Pointer().Down(270, 480);
+    session.Step(kFrameTime);
+    session.Pointer().Up(270, 480);
 }
 
 // The whole shipped game, headless, for one level: the main scene with its ice field, the level
@@ -64,16 +55,10 @@ void BM_IceLevelRun(benchmark::State& state) {
     std::size_t physicsAllocatingFrames = 0;
     btAlignedAllocSetCustom(&CountedPhysicsAlloc, &PhysicsFree);
     for (auto _ : state) {
-        floerunner::bench::GameBenchRun game("ice-field-bench");
-        engine::run::RunContext& run = game.Run();
-        engine::platform::HeadlessInput input(TapAt(1));
-        run.AddFrameSystems({&input});
-        run.Drawing().SetDrawing(false);  // as a headless run that shows no frame
-        Vantor::Saves::Saves::SetLevel(kLevel);
-        engine::core::Scene& scene = run.Scene();
-        engine::assets::InstantiateAll(scene,
-                                       engine::assets::Resources::LoadTemplate("scenes/Main"));
-        engine::core::FrameLoop& loop = run.Loop();
+        floerunner::bench::GameBenchRun game("ice-field-bench", "scenes/Main",
+                                             R"({"Level": )" + std::to_string(kLevel) + "}");
+        FloeRunner::GameSession& session = game.Session();
+        engine::core::Scene& scene = session.Scene();
         GameManager* manager = GameManager::Current();
         auto* ice = scene.FindObjectOfType<FloeRunner::IceMaster>();
         if (!manager || !ice) {
@@ -87,7 +72,7 @@ void BM_IceLevelRun(benchmark::State& state) {
                 eachFrame();
             }
         };
-        const auto frame = [&] { loop.RunFrame(kFrameTime); };
+        const auto frame = [&] { session.Step(kFrameTime); };
         // From the start tap to the end of the run; the measured one counts rows and allocations.
         const auto sail = [&](bool measured) {
             runWhile(GameManager::GameStatus::SessionActive, false, frame);
@@ -98,7 +83,7 @@ void BM_IceLevelRun(benchmark::State& state) {
                 const int rows = ice->IceLinesUsed();
                 const std::size_t physics = physicsAllocations;
                 counter.Reset();
-                loop.RunFrame(kFrameTime);
+                session.Step(kFrameTime);
                 ++frames;
                 if (measured) {
                     mostRowsInAFrame = std::max(mostRowsInAFrame, ice->IceLinesUsed() - rows);
@@ -114,11 +99,13 @@ void BM_IceLevelRun(benchmark::State& state) {
                 measuredFrames += static_cast<std::size_t>(frames);
             }
         };
+        frame();
+        Tap(session);
         sail(false);
         // The first run's outcome, then the same level again.
         runWhile(GameManager::GameStatus::GameResultCounted, false, frame);
         manager->Restart();
-        input = engine::platform::HeadlessInput(TapAt(loop.FrameCount() + 1));
+        Tap(session);
         sail(true);
     }
     btAlignedAllocSetCustom(nullptr, nullptr);

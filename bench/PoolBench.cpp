@@ -54,7 +54,6 @@ private:
 void BM_PoolChurn(benchmark::State& state) {
     floerunner::bench::GameBenchRun game("pool-bench");
     engine::run::RunContext& run = game.Run();
-    run.AddFrameSystems({});
     FloeRunner::GameManager::Instance(run.Scene());
     run.Scene().CreateGameObject("Churn").AddComponent<Churn>(state.range(0) != 0);
     // The warm-up frames make the copies.

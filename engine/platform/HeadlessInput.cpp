@@ -8,11 +8,15 @@ namespace engine::platform {
 
 HeadlessInput::HeadlessInput(InputScript script) : _script(std::move(script)) {}
 
-void HeadlessInput::BeginFrame(int frame, InputState& state) {
-    state.BeginFrame();
+void HeadlessInput::Feed(int frame, InputState& state) {
     for (const InputEvent& event : _script.EventsAt(frame)) {
         state.Apply(event);
     }
+}
+
+void HeadlessInput::BeginFrame(int frame, InputState& state) {
+    state.BeginFrame();
+    Feed(frame, state);
 }
 
 void HeadlessInput::BeginFrame(int frame) {

@@ -16,6 +16,7 @@ void InputState::Apply(const InputEvent& event) {
             _held = true;
             _downThisFrame = true;
             _position = {event.x, event.y};
+            _downPosition = _position;
             break;
         case InputEvent::Kind::Move:
             _position = {event.x, event.y};

@@ -27,11 +27,15 @@ public:
     bool PointerHeld() const;
     /// Last known pointer position in pixels, origin at the top-left of the screen.
     glm::vec2 PointerPosition() const;
+    /// Where the pointer last went down, in pixels from the top-left: a press and a move in the
+    /// same frame begin where the finger touched, not where it has got to.
+    glm::vec2 PointerDownPosition() const { return _downPosition; }
     /// True when the key named `name` (exact spelling) went down during this frame.
     bool KeyDownThisFrame(std::string_view name) const;
 
 private:
     glm::vec2 _position{0.0f, 0.0f};
+    glm::vec2 _downPosition{0.0f, 0.0f};
     bool _held = false;
     bool _downThisFrame = false;
     bool _upThisFrame = false;

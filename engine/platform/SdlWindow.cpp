@@ -11,11 +11,10 @@
 
 #include <ostream>
 
-#include "engine/core/Time.h"
 #include "engine/platform/AppEvents.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 
 namespace engine::platform {
@@ -113,12 +112,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     w->_context = context;
     PinGlDriver();
     w->_liveInput = settings.liveInput;
-    w->_paced = settings.paced;
     if (driver == "offscreen") {
         w->_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     } else {
-        // Unpaced means no vsync either: some drivers wait for the refresh by default.
-        w->_vsync = SDL_GL_SetSwapInterval(settings.paced ? 1 : 0) == 0 && settings.paced;
+        // Without vsync say so: some drivers wait for the refresh by default.
+        w->_vsync = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0 && settings.vsync;
     }
     w->UpdateScreenSize();
     return w;
@@ -144,10 +142,7 @@ void SdlWindow::UpdateScreenSize() {
     }
 }
 
-void SdlWindow::BeginFrame(int frame) {
-    if (_liveInput) {
-        Input::State().BeginFrame();
-    }
+void SdlWindow::Feed(int frame, InputState& state) {
     // Pointer positions come in window units; the drawable may be larger on high-density screens.
     int windowWidth = 1;
     int windowHeight = 1;
@@ -155,7 +150,7 @@ void SdlWindow::BeginFrame(int frame) {
     const float sx = float(Screen::Width()) / float(windowWidth);
     const float sy = float(Screen::Height()) / float(windowHeight);
     auto pointer = [&](InputEvent::Kind kind, float x, float y) {
-        Feed(InputEvent{frame, kind, x, y, {}});
+        Apply(InputEvent{frame, kind, x, y, {}}, state);
     };
     auto app = [this](auto report) {
         if (_appEvents) {
@@ -220,8 +215,9 @@ void SdlWindow::BeginFrame(int frame) {
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) {
-                    Feed(InputEvent{frame, InputEvent::Kind::Key, 0.0f, 0.0f,
-                                    KeyName(e.key.keysym.sym)});
+                    Apply(InputEvent{frame, InputEvent::Kind::Key, 0.0f, 0.0f,
+                                     KeyName(e.key.keysym.sym)},
+                          state);
                 }
                 break;
             default:
@@ -230,30 +226,21 @@ void SdlWindow::BeginFrame(int frame) {
     }
 }
 
-void SdlWindow::Feed(const InputEvent& event) {
+void SdlWindow::Apply(const InputEvent& event, InputState& state) {
     if (!_liveInput) {
         return;
     }
-    Input::State().Apply(event);
+    state.Apply(event);
     if (_recording) {
         *_recording << InputScript::Format(event) << '\n';
     }
 }
 
 void SdlWindow::Present() {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    if (_paced && !_vsync && core::Time::TargetFrameRate() > 0 && _lastPresent != 0) {
-        const Uint64 frameTicks = frequency / Uint64(core::Time::TargetFrameRate());
-        const Uint64 elapsed = SDL_GetPerformanceCounter() - _lastPresent;
-        if (elapsed < frameTicks) {
-            SDL_Delay(Uint32((frameTicks - elapsed) * 1000 / frequency));
-        }
-    }
     SDL_GL_SwapWindow(_window);
     if (_finish) {
         _finish();
     }
-    _lastPresent = SDL_GetPerformanceCounter();
 }
 
 }  // namespace engine::platform

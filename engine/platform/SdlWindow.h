@@ -4,19 +4,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FrameSystem.h"
+#include "engine/platform/InputSource.h"
 
 struct SDL_Window;
 
 namespace engine::platform {
 
-/// The game's window with its OpenGL context, on SDL2. As a frame system it reads the
-/// platform's events at the start of every frame (pointer, touch, keys, resizing, quit); the
-/// app shows each finished frame with Present.
 class AppEvents;
 struct InputEvent;
 
-class SdlWindow final : public core::FrameSystem {
+/// The game's window with its OpenGL context, on SDL2. As an input source it reads the
+/// platform's events at the start of every frame (pointer, touch, keys, resizing, quit); the
+/// run shows each finished frame with Present.
+class SdlWindow final : public InputSource {
 public:
     struct Settings {
         int width = 540;
@@ -28,9 +28,9 @@ public:
         bool liveInput = true;
         /// Ask for OpenGL ES 3.0 only (the phone's kind of GL) rather than OpenGL 3.3 first.
         bool gles = false;
-        /// Present keeps to the display's refresh (vsync), or without vsync to Time's target
-        /// frame rate. Off for a run on a fixed frame time, which goes as fast as it can.
-        bool paced = true;
+        /// Ask for each frame to be shown at the display's refresh (the swap waits for it). Off
+        /// for a run on a fixed frame time, which goes as fast as it can.
+        bool vsync = true;
     };
 
     /// Opens the window and makes its GL context current (OpenGL 3.3 core, else OpenGL ES 3.0);
@@ -41,9 +41,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    /// Reads this frame's events into Input and Screen, and reports focus, pause (minimised or
-    /// sent to the background) and resume to the app events given with SetAppEvents.
-    void BeginFrame(int frame) override;
+    /// Reads this frame's events: pointer, touch and keys into `state` (with live input), the
+    /// drawable size into Screen, and focus, pause (minimised or sent to the background) and
+    /// resume to the app events given with SetAppEvents.
+    void Feed(int frame, InputState& state) override;
     /// Where focus and pause changes go (not owned; null: nowhere).
     void SetAppEvents(AppEvents* events) { _appEvents = events; }
     /// Writes every live input event in the input-script format, one line each (not owned;
@@ -51,9 +52,9 @@ public:
     void SetRecording(std::ostream* out) { _recording = out; }
     /// Makes this window's GL context the current one.
     void MakeCurrent();
-    /// Shows the frame just drawn; when paced without vsync, first waits for the target frame
-    /// rate. On SDL's offscreen driver it waits until the frame is finished, so that software GL
-    /// does not pile frames up and then take them all at once.
+    /// Shows the frame just drawn; with vsync the swap waits for the display's refresh. On SDL's
+    /// offscreen driver it waits until the frame is finished, so that software GL does not pile
+    /// frames up and then take them all at once.
     void Present();
 
     /// The user closed the window (or the system asked the app to quit).
@@ -66,17 +67,15 @@ public:
 private:
     SdlWindow() = default;
     void UpdateScreenSize();
-    void Feed(const InputEvent& event);
+    void Apply(const InputEvent& event, InputState& state);
 
     SDL_Window* _window = nullptr;
-    unsigned long long _lastPresent = 0;
     void* _context = nullptr;
     bool _liveInput = true;
     AppEvents* _appEvents = nullptr;
     std::ostream* _recording = nullptr;
     bool _quitRequested = false;
     bool _gles = false;
-    bool _paced = true;
     bool _vsync = false;
     // glFinish on the offscreen driver, where nothing else ends a frame; null elsewhere.
     void (*_finish)() = nullptr;

@@ -88,16 +88,19 @@ void UiSystem::DispatchEvents() {
     if (!down && !up) {
         return;
     }
-    const glm::vec2 top = input.PointerPosition();
-    const glm::vec2 point(top.x, float(platform::Screen::Height()) - top.y);
+    const float height = float(platform::Screen::Height());
+    const auto screenPoint = [height](glm::vec2 top) { return glm::vec2(top.x, height - top.y); };
     if (down) {
-        const Target target = TargetAt(point);
+        // Where the finger touched: travel made in the same frame is the drag's, not lost.
+        const glm::vec2 at = screenPoint(input.PointerDownPosition());
+        const Target target = TargetAt(at);
         _pressed = target.component;
         _pressedHandler = target.handler;
         if (target.handler) {
-            target.handler->OnPointerDown(PointerEvent{point, _frame, target.handler});
+            target.handler->OnPointerDown(PointerEvent{at, _frame, target.handler});
         }
     }
+    const glm::vec2 point = screenPoint(input.PointerPosition());
     if (up) {
         const Target over = TargetAt(point);
         PointerHandler* pressed = _pressed ? _pressedHandler : nullptr;

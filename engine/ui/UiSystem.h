@@ -34,8 +34,8 @@ class PointerHandler;
 /// enabled PointerHandler component on it or its nearest ancestor with one (none when that
 /// element has none: it still takes the press). The matching pointer up goes to that same
 /// handler, with PointerEvent::over naming the topmost handler under the release, so a handler
-/// can tell whether the release is on it. A down and an up in the same frame are a down, then an
-/// up, at the frame's pointer position.
+/// can tell whether the release is on it. A down is delivered where the pointer went down and an
+/// up at the frame's last pointer position, so travel made in the frame of a press is kept.
 class UiSystem final : public core::FrameSystem, public render::FrameSource {
 public:
     explicit UiSystem(core::Scene& scene);

@@ -4,25 +4,21 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 
 #include "engine/core/FrameLoop.h"
-#include "engine/core/FrameSystem.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/run/RunContext.h"
-#include "game/GameRun.h"
+#include "game/GameSession.h"
 #include "tests/support/TempDir.h"
 
 namespace floerunner::testing {
 
-/// A run of the game for one test, as the app makes it: the run context (an empty scene; the
-/// frame loop with the input, interface, silent sound, physics, tween and drawing systems; a
-/// fixed seed) with the game's part begun, in folders of its own: the stored settings and the
-/// haptics log in `data`, templates in `overlay` over the built-in assets. Frame steps one frame
-/// of a fixed frame time. The fixture tears the whole run down, so no test resets globals.
-class GameTest : public ::testing::Test, private engine::core::FrameSystem {
+/// A game session for one test, headless with an empty scene and a fixed seed, in folders of
+/// its own: the stored settings and the haptics log in `data`, templates in `overlay` over the
+/// built-in assets. Frame steps one frame of a fixed frame time; Press moves the session's
+/// programmatic pointer. The fixture closes the whole run, so no test resets globals.
+class GameTest : public ::testing::Test {
 protected:
     /// How the run is set up.
     struct Options {
@@ -43,18 +39,30 @@ protected:
     GameTest() : GameTest(Options{}) {}
     explicit GameTest(Options options)
         : frameTime(options.frameTime),
-          run(SetupFor(options)),
-          scene(run.Scene()),
-          loop(run.Loop()) {
-        FloeRunner::GameRun::Begin(run);
-        run.AddFrameSystems({this});
-    }
+          session(SessionOptions(options)),
+          run(session.Run()),
+          scene(session.Scene()),
+          loop(session.Loop()) {}
 
     /// Runs one frame of `frameTime`.
-    void Frame() { loop.RunFrame(frameTime); }
+    void Frame() { session.Step(frameTime); }
     /// A pointer event at (x, y) in pixels from the top-left, seen by the next frame.
     void Press(engine::platform::InputEvent::Kind kind, float x, float y) {
-        _pending.push_back({0, kind, x, y, {}});
+        using Kind = engine::platform::InputEvent::Kind;
+        engine::platform::PointerInput& pointer = session.Pointer();
+        switch (kind) {
+            case Kind::Down:
+                pointer.Down(x, y);
+                break;
+            case Kind::Move:
+                pointer.Move(x, y);
+                break;
+            case Kind::Up:
+                pointer.Up(x, y);
+                break;
+            case Kind::Key:
+                break;
+        }
     }
 
     const float frameTime;
@@ -62,36 +70,24 @@ protected:
     TempDir overlay;
 
 private:
-    // Before the run, which is set up with it.
+    // Before the session, which is set up with it.
     TempDir _emptyAssets;
 
+    FloeRunner::GameSession::Options SessionOptions(const Options& options) const {
+        FloeRunner::GameSession::Options o;
+        o.dataDir = data.Path();
+        o.builtInAssets = options.shippedAssets ? ShippedAssets() : _emptyAssets.Path();
+        o.assetsOverlay = overlay.Path();
+        o.seed = kSeed;
+        o.scene.clear();
+        return o;
+    }
+
 protected:
-    engine::run::RunContext run;
+    FloeRunner::GameSession session;
+    engine::run::RunContext& run;
     engine::core::Scene& scene;
     engine::core::FrameLoop& loop;
-
-private:
-    engine::run::RunContext::Setup SetupFor(const Options& options) const {
-        engine::run::RunContext::Setup setup;
-        setup.dataDir = data.Path();
-        setup.builtInAssets = options.shippedAssets ? ShippedAssets() : _emptyAssets.Path();
-        setup.assetsOverlay = overlay.Path();
-        setup.seed = kSeed;
-        return setup;
-    }
-
-    // The run's input stage: the pressed events, as a script would give them.
-    void BeginFrame(int frame) override {
-        engine::platform::InputState& state = engine::platform::Input::State();
-        state.BeginFrame();
-        for (engine::platform::InputEvent& event : _pending) {
-            event.frame = frame;
-            state.Apply(event);
-        }
-        _pending.clear();
-    }
-
-    std::vector<engine::platform::InputEvent> _pending;
 };
 
 }  // namespace floerunner::testing

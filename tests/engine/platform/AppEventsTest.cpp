@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputStage.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StoredSettings.h"
@@ -114,7 +115,9 @@ TEST_F(AppEventsTest, WindowTurnsPlatformEventsIntoAppEventsPointerInputAndAReco
     touch.tfinger.x = 0.25f;
     touch.tfinger.y = 0.5f;
     push(touch);
-    window->BeginFrame(7);
+    InputStage input;
+    input.Add(*window);
+    input.BeginFrame(7);
 
     EXPECT_THAT(listener.heard, ElementsAre("blur", "pause"));
     EXPECT_EQ(StoredOnDisk(), 2);
@@ -124,7 +127,7 @@ TEST_F(AppEventsTest, WindowTurnsPlatformEventsIntoAppEventsPointerInputAndAReco
     EXPECT_EQ(recording.str(), "7 down " + std::to_string(Screen::Width() / 4) + " " +
                                    std::to_string(Screen::Height() / 2) + "\n");
 
-    window->BeginFrame(8);  // the press was this frame's only
+    input.BeginFrame(8);  // the press was this frame's only
     EXPECT_FALSE(Input::GetPointerDown());
     EXPECT_TRUE(Input::GetPointer());
 }

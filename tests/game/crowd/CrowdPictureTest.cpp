@@ -4,26 +4,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
-#include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/run/RunContext.h"
-#include "game/GameRun.h"
+#include "game/GameSession.h"
 #include "game/crowd/AnimalsPack.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
@@ -36,44 +28,30 @@ constexpr int kW = 540;
 constexpr int kH = 960;
 
 // A whole run of the game drawn through the real frame loop into a hidden window of SDL's
-// offscreen driver: the window and its drawing outlive the run, as in the app.
+// offscreen driver, as the app draws a screenshot.
 class CrowdPictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::platform::SdlWindow::Settings settings;
-        settings.width = kW;
-        settings.height = kH;
-        settings.offscreen = true;
-        settings.liveInput = false;
-        settings.paced = false;
-        std::string error;
-        window = engine::platform::SdlWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        gl = std::make_unique<engine::render::GlBackend>(window->IsGles());
-        ASSERT_TRUE(gl->Ok());
+    CrowdPictureTest() : session(Options(data)) {}
 
-        engine::run::RunContext::Setup setup;
-        setup.dataDir = data.Path();
-        setup.builtInAssets = std::filesystem::path(__FILE__)
-                                  .parent_path()
-                                  .parent_path()
-                                  .parent_path()
-                                  .parent_path() /
-                              "assets";
-        setup.seed = 1;
-        setup.screenWidth = kW;
-        setup.screenHeight = kH;
-        run.emplace(setup);
-        GameRun::Begin(*run);
-        run->AddFrameSystems({window.get()}, gl.get());
+    static GameSession::Options Options(const floerunner::testing::TempDir& data) {
+        GameSession::Options options;
+        options.dataDir = data.Path();
+        options.builtInAssets = std::filesystem::path(__FILE__)
+                                    .parent_path()
+                                    .parent_path()
+                                    .parent_path()
+                                    .parent_path() /
+                                "assets";
+        options.seed = 1;
+        options.width = kW;
+        options.height = kH;
+        options.display = GameSession::Display::Offscreen;
+        options.scene.clear();
+        return options;
     }
-    void TearDown() override { run.reset(); }
 
     floerunner::testing::TempDir data;
-    floerunner::testing::TempDir pictures;
-    std::unique_ptr<engine::platform::SdlWindow> window;
-    std::unique_ptr<engine::render::GlBackend> gl;
-    std::optional<engine::run::RunContext> run;
+    GameSession session;
 };
 
 struct Rgb {
@@ -91,7 +69,7 @@ bool Orange(const Rgb& p) {
 }
 
 TEST_F(CrowdPictureTest, AHundredPenguinsOnRingsHopAndRock) {
-    engine::core::Scene& scene = run->Scene();
+    engine::core::Scene& scene = session.Scene();
     // A level placed in the scene, so that the manager loads none.
     scene.CreateGameObject("Level").AddComponent<LevelSettings>();
     scene.CreateGameObject("GAME MANAGER").AddComponent<GameManager>();
@@ -114,11 +92,12 @@ TEST_F(CrowdPictureTest, AHundredPenguinsOnRingsHopAndRock) {
 
     // A second and a half: every penguin has begun an idle motion; only the last frame is drawn.
     constexpr int kFrames = 90;
-    run->Drawing().SetDrawing(false);
     int moving = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
-        run->Drawing().SetDrawing(frame == kFrames);
-        run->Loop().RunFrame(1.0f / 60.0f);
+        if (frame == kFrames) {
+            session.KeepNextFrame();
+        }
+        session.Step(1.0f / 60.0f);
     }
     // Hopping lifts the model; rocking leaves it leaning until the next motion.
     for (const engine::core::Ref<Penguin>& penguin : pack.Animals()) {
@@ -129,17 +108,12 @@ TEST_F(CrowdPictureTest, AHundredPenguinsOnRingsHopAndRock) {
     }
     EXPECT_GT(moving, 80) << "most penguins are hopping or rocking";
 
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(gl->ReadPixels(rgba, width, height));
-    ASSERT_EQ(width, kW);
-    ASSERT_EQ(height, kH);
-    const std::filesystem::path png = pictures.Path() / "crowd.png";
-    std::string error;
-    ASSERT_TRUE(engine::render::PngWriter::Write(png, rgba, width, height, &error)) << error;
+    const GameSession::Picture& picture = session.KeptFrame();
+    ASSERT_EQ(picture.width, kW);
+    ASSERT_EQ(picture.height, kH);
+    const std::vector<std::uint8_t>& rgba = picture.rgba;
     if (const char* keep = std::getenv("FLOERUNNER_CROWD_PNG")) {
-        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+        session.SaveScreenshot(keep);
     }
 
     // The middle of the picture, where the crowd stands.
