@@ -107,6 +107,56 @@ fs::path Resources::Find(std::string_view path, std::string_view extension, std:
     return {};
 }
 
+std::vector<std::string> Resources::ListTemplates(std::string_view folder) {
+    if (std::string fault = PathFault(folder); !fault.empty()) {
+        throw AssetError(std::string(folder), "", fault);
+    }
+    const std::string prefix = std::string(folder) + "/";
+    std::set<std::string> names;  // sorted, and a name in both roots once
+    for (const fs::path* root : {&TheState().overlay, &TheState().builtIn}) {
+        if (root->empty()) {
+            continue;
+        }
+        const fs::path dir = *root / std::string(folder);
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec) || !Inside(*root, dir)) {  // one that leads out is not read
+            continue;
+        }
+        std::size_t read = 0;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            // Counted before anything is kept, so a huge folder costs neither time nor memory.
+            if (++read > kMaxFolderEntries) {
+                throw AssetError(dir.string(), "",
+                                 "folder \"" + std::string(folder) + "\" holds more than " +
+                                     std::to_string(kMaxFolderEntries) + " entries");
+            }
+            const std::string name = it->path().filename().string();
+            constexpr std::string_view kJson = ".json";
+            if (name.size() <= kJson.size() ||
+                name.compare(name.size() - kJson.size(), kJson.size(), kJson) != 0) {
+                continue;
+            }
+            std::string path = prefix + name.substr(0, name.size() - kJson.size());
+            if (PathFault(path).empty()) {
+                names.insert(std::move(path));
+            }
+        }
+        if (ec) {
+            throw AssetError(
+                dir.string(), "",
+                "folder \"" + std::string(folder) + "\" cannot be read: " + ec.message());
+        }
+    }
+    // Find decides, as for loading: regular files only, overlay first, confined to the root.
+    std::vector<std::string> found;
+    for (const std::string& path : names) {
+        if (!Find(path, ".json").empty()) {
+            found.push_back(path);
+        }
+    }
+    return found;
+}
+
 const Template& Resources::LoadTemplate(std::string_view path) {
     State& state = TheState();
     if (auto it = state.templates.find(path); it != state.templates.end()) {

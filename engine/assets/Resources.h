@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::assets {
 
@@ -32,6 +33,17 @@ public:
     static const Template& LoadTemplate(std::string_view path);
     /// As LoadTemplate, but logs the error and returns null.
     static const Template* Load(std::string_view path);
+
+    /// Most entries ListTemplates reads from one folder of a root; real folders hold dozens.
+    static constexpr std::size_t kMaxFolderEntries = 10000;
+
+    /// The resource paths ("Levels/Level_0") of the templates directly inside `folder`, the
+    /// overlay's and the built-in root's together, each once, in byte order: those that
+    /// LoadTemplate would find (a regular ".json" file inside its root; a name whose overlay
+    /// file leads out of its root is left out). A folder missing from a root adds nothing.
+    /// Throws AssetError naming the folder when its path is malformed, when it cannot be read, or
+    /// when a root's folder holds more than kMaxFolderEntries entries. Reads the disk every time.
+    static std::vector<std::string> ListTemplates(std::string_view folder);
 
     /// Forgets every loaded template (references to them become invalid).
     static void ClearCache();

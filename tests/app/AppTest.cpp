@@ -220,24 +220,22 @@ protected:
     }
     // The shipped main scene with its complete window shown from the start, out of the
     // interface's hands, so that its next button can be clicked without playing a level first;
-    // `edit` changes it further.
+    // `edit` changes the scene further.
     void OverlayMainSceneWithNextButton(const std::function<void(nlohmann::json&)>& edit = {}) {
-        nlohmann::json scene = nlohmann::json::parse(TempDir::Read("assets/scenes/Main.json"));
-        for (auto& object : scene["objects"]) {
-            if (object.value("name", "") != "INTERFACE") {
-                continue;
-            }
-            for (auto& component : object["components"]) {
-                if (component["type"] == "Interface") {
-                    component["_windows"].erase("Complete");
-                }
-            }
-            for (auto& child : object["children"]) {
-                if (child["name"] == "Complete") {
-                    child["active"] = true;
-                }
+        nlohmann::json interface =
+            nlohmann::json::parse(TempDir::Read("assets/MainElements/INTERFACE.json"));
+        for (auto& component : interface["components"]) {
+            if (component["type"] == "Interface") {
+                component["_windows"].erase("Complete");
             }
         }
+        for (auto& child : interface["children"]) {
+            if (child["name"] == "Complete") {
+                child["active"] = true;
+            }
+        }
+        overlay.Write("MainElements/INTERFACE.json", interface.dump());
+        nlohmann::json scene = nlohmann::json::parse(TempDir::Read("assets/scenes/Main.json"));
         if (edit) {
             edit(scene);
         }
