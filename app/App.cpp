@@ -87,9 +87,6 @@ int App::Run() {
     const float fixedDt = _options.dt.value_or(1.0f / 60.0f);
     engine::platform::FramePacer pacer;
     auto last = engine::platform::FramePacer::Clock::now();
-    const auto lastFrame = [&] {
-        return _options.frames > 0 && session->Frame() + 1 == _options.frames;
-    };
     while (!(_options.frames > 0 && session->Frame() >= _options.frames) && !g_quitRequested &&
            !session->QuitRequested()) {
         float dt = fixedDt;
@@ -103,7 +100,8 @@ int App::Run() {
             last = now;
         }
         // The screenshot is of the last frame; a run without a frame count may end at any one.
-        if (!_options.screenshot.empty() && (_options.frames == 0 || lastFrame())) {
+        if (!_options.screenshot.empty() &&
+            (_options.frames == 0 || session->Frame() + 1 == _options.frames)) {
             session->KeepNextFrame();
         }
         session->Step(dt);

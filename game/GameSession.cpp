@@ -137,7 +137,8 @@ GameSession::~GameSession() {
 
 void GameSession::Step(float dt) {
     const bool keep = _gl && _keepNext;
-    const bool draw = keep || (_gl && _options.display == Display::Window);
+    const bool draw =
+        keep || (_gl && (_options.display == Display::Window || _options.drawEveryFrame));
     _keepNext = false;
     _run->Drawing().SetDrawing(draw);
     core::FrameLoop& loop = _run->Loop();

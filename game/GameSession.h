@@ -77,6 +77,8 @@ public:
         int width = 540;
         int height = 960;
         Display display = Display::Headless;
+        /// An offscreen session draws every frame, as a window does (to measure drawing).
+        bool drawEveryFrame = false;
         /// A window shows each frame at the display's refresh where the display can.
         bool vsync = true;
         /// The scene loaded when the session opens ("scenes/Main"); empty for an empty scene.
