@@ -70,7 +70,9 @@ float AudioSource::Time() const {
 }
 
 void AudioSource::Awake() {
-    if (Attach() && _playOnAwake && Clip()) {
+    // The clip is read now rather than at the first play, which would stall that frame.
+    const AudioClip* clip = Clip();
+    if (Attach() && _playOnAwake && clip) {
         Play();
     }
 }

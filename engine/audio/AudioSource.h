@@ -48,7 +48,7 @@ public:
     float Time() const;
 
 protected:
-    /// Takes a voice and, with `playOnAwake` and a clip, plays.
+    /// Loads its clip, takes a voice and, with `playOnAwake` and a clip, plays.
     void Awake() override;
     /// Frees the voice.
     void OnDestroy() override;

@@ -50,15 +50,20 @@ State& TheState() {
     return state;
 }
 
-// The first connected game controller, opened on first use; null when there is none or SDL has
-// no controller support.
-SDL_GameController* Controller() {
+// Whether SDL can reach game controllers; asks once.
+bool ControllersAvailable() {
     State& s = TheState();
     if (!s.controllersTried) {
         s.controllersTried = true;
         s.controllersAvailable = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
-    if (!s.controllersAvailable) {
+    return s.controllersAvailable;
+}
+
+// The first connected game controller, opened on first use; null when there is none or SDL has
+// no controller support.
+SDL_GameController* Controller() {
+    if (!ControllersAvailable()) {
         return nullptr;
     }
     SDL_GameController* current = controllerInUse.load();
@@ -104,6 +109,10 @@ void RumbleFor(HapticPulse pulse) {
 }
 
 }  // namespace
+
+void Haptics::Prepare() {
+    ControllersAvailable();
+}
 
 void Haptics::Light() {
     Play(HapticPulse::Light);

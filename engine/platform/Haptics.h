@@ -16,6 +16,11 @@ class Haptics {
 public:
     Haptics() = delete;
 
+    /// Starts what playing needs (SDL's controller support, which takes milliseconds to come
+    /// up), so that the first pulse of a run costs no more than any other. A run calls it as it
+    /// opens; playing without it starts the support at the first pulse.
+    static void Prepare();
+
     /// A short, soft tap.
     static void Light();
     /// A firmer tap.

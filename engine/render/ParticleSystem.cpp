@@ -18,6 +18,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kRadiansPerDegree = 0.017453293f;
+// Seconds of motion a system keeps pending at most.
+constexpr double kLongestPending = 1.0;
 
 // Calls `op` without children on every ParticleSystem below `parent`, active or not.
 void ForEachDescendant(const core::Transform& parent, void (ParticleSystem::*op)(bool)) {
@@ -67,6 +69,8 @@ void ParticleSystem::Stop(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     _count = 0;
+    _pendingTime = 0.0;
+    _pendingArea = 0.0;
     if (withChildren) {
         ForEachDescendant(GetTransform(), &ParticleSystem::Clear);
     }
@@ -81,10 +85,16 @@ bool ParticleSystem::IsPaused() const {
 }
 
 bool ParticleSystem::IsPlaying() const {
-    return IsEmitting() || _paused || _count > 0;
+    return IsEmitting() || _paused || ParticleCount() > 0;
+}
+
+int ParticleSystem::ParticleCount() const {
+    CatchUp();
+    return _count;
 }
 
 std::span<const Particle> ParticleSystem::Particles() const {
+    CatchUp();
     return {_particles.data(), static_cast<std::size_t>(_count)};
 }
 
@@ -126,29 +136,45 @@ void ParticleSystem::Update() {
         return;
     }
     const float dt = core::Time::DeltaTime();
-    Simulate(dt);
+    _pendingTime += dt;
+    _pendingArea += _pendingTime * dt;
+    // Long spans lose precision; a second's worth costs one pass.
+    if (_pendingTime >= kLongestPending) {
+        CatchUp();
+    }
     if (_emitting) {
         AdvanceCycle(dt);
     }
 }
 
-void ParticleSystem::Simulate(float dt) {
+// Per frame a particle moves by v += g dt, then x += v dt. Over frames dt_1..dt_n that adds up
+// to v += g T and x += v T + g S, with T the sum of the dt_k and S the sum of t_k dt_k, t_k the
+// time from the start of the span to the end of frame k: one pass, however many frames.
+void ParticleSystem::CatchUp() const {
+    if (_pendingTime <= 0.0) {
+        return;
+    }
+    const auto time = static_cast<float>(_pendingTime);
+    const auto area = static_cast<float>(_pendingArea);
     const glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
     int kept = 0;
     for (int i = 0; i < _count; ++i) {
         Particle p = _particles[static_cast<std::size_t>(i)];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
+        p.age += time;
+        // One born in the span's last frame has had no step to end its life in.
+        if (p.age >= p.lifetime && p.age > 0.0f) {
             continue;
         }
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+        p.position += p.velocity * time + gravity * area;
+        p.velocity += gravity * time;
         if (fadeOut) {
             p.color.a = startColor.a * (1.0f - p.age / p.lifetime);
         }
         _particles[static_cast<std::size_t>(kept++)] = p;
     }
     _count = kept;
+    _pendingTime = 0.0;
+    _pendingArea = 0.0;
 }
 
 void ParticleSystem::AdvanceCycle(float dt) {
@@ -185,6 +211,10 @@ void ParticleSystem::EmitBetween(float from, float to) {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Particles whose lives have ended may still hold storage until a catch-up.
+    if (count > static_cast<int>(_particles.size()) - _count) {
+        CatchUp();
+    }
     const int room = static_cast<int>(_particles.size()) - _count;
     count = std::min(count, room);
     if (count <= 0) {
@@ -193,6 +223,9 @@ void ParticleSystem::Emit(int count) {
     const core::Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();
     const float cosCone = std::cos(coneAngle * kRadiansPerDegree);
+    const glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    const auto bornTime = static_cast<float>(_pendingTime);
+    const auto bornArea = static_cast<float>(_pendingTime * _pendingTime - _pendingArea);
     for (int i = 0; i < count; ++i) {
         // Uniform over the cap of directions within coneAngle of +Y.
         const float cosTheta = core::Random::Range(cosCone, 1.0f);
@@ -200,11 +233,15 @@ void ParticleSystem::Emit(int count) {
         const float phi = core::Random::Range(0.0f, kTwoPi);
         const glm::vec3 direction(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
         Particle& p = _particles[static_cast<std::size_t>(_count++)];
-        p.position = origin + core::Random::InsideUnitSphere() * shapeRadius;
-        p.velocity = transform.TransformDirection(direction) * startSpeed;
+        const glm::vec3 position = origin + core::Random::InsideUnitSphere() * shapeRadius;
+        const glm::vec3 velocity = transform.TransformDirection(direction) * startSpeed;
+        // Stored as it would have been at the start of the pending span, so that the catch-up
+        // brings it to where it is born and no further: x - v T + g (T^2 - S), v - g T, -T.
+        p.position = position + glm::vec3(-velocity * bornTime + gravity * bornArea);
+        p.velocity = velocity - gravity * bornTime;
         p.color = startColor;
         p.size = startSize;
-        p.age = 0.0f;
+        p.age = -bornTime;
         p.lifetime = startLifetime;
     }
 }

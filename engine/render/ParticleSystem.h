@@ -60,7 +60,7 @@ public:
     /// Seconds into the current cycle.
     float CycleTime() const { return _time; }
     /// Particles alive now.
-    int ParticleCount() const { return _count; }
+    int ParticleCount() const;
     /// The live particles, oldest first.
     std::span<const Particle> Particles() const;
 
@@ -104,12 +104,13 @@ public:
 protected:
     /// Makes the particle storage (maxParticles) and plays when playOnAwake.
     void Awake() override;
-    /// Moves, ages and retires particles, then emits, by the frame's time.
+    /// Moves the particles on by the frame's time (when they are next read), then emits.
     void Update() override;
 
 private:
-    // Ages and moves every particle by dt seconds; those at the end of their lives go.
-    void Simulate(float dt);
+    // Ages and moves every particle by the time gone by since the last catch-up; those at the
+    // end of their lives go.
+    void CatchUp() const;
     // Moves the cycle on by dt seconds, emitting on the way; wraps or ends the cycle.
     void AdvanceCycle(float dt);
     // Emits the bursts whose time lies in [from, to) and the rate's share of that span.
@@ -117,9 +118,14 @@ private:
     // Emits up to `count` new particles; those beyond the storage are dropped.
     void Emit(int count);
 
-    // Implementation state: free to change.
-    std::vector<Particle> _particles;
-    int _count = 0;
+    // Implementation state: free to change. The particles are moved lazily, by CatchUp, when
+    // something reads them: a run that draws nothing never moves them.
+    mutable std::vector<Particle> _particles;
+    mutable int _count = 0;
+    // The time since the last catch-up, T, and the sum over its frames of the time into it at
+    // each frame's end times the frame's time, S.
+    mutable double _pendingTime = 0.0;
+    mutable double _pendingArea = 0.0;
     float _time = 0.0f;
     float _emitCarry = 0.0f;
     bool _emitting = false;

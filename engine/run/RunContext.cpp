@@ -52,6 +52,7 @@ RunContext::RunContext(const Setup& setup)
     Haptics::SetEnabled(true);
     Haptics::ClearRecord();
     Haptics::SetLogFile(setup.dataDir / "haptics.jsonl");
+    Haptics::Prepare();
 
     _settings = std::make_unique<platform::StoredSettings>(setup.dataDir / "settings.json");
     platform::StoredSettings::SetCurrent(_settings.get());

@@ -21,6 +21,9 @@ class AnimalsPack;
 /// sends the whole crowd flying onto the ship; a level restart puts a fresh crowd back.
 class AnimalsPoint : public RestartableObject {
 public:
+    /// The penguins the spot holds.
+    int AnimalsCount() const { return _animalsCount; }
+
     /// Declares `_animalsCount`, `_spawnPoint`, `_correctionVector`, and the run-time state.
     static void Reflect(engine::assets::TypeBuilder<AnimalsPoint>& type);
 

@@ -17,6 +17,9 @@
 #include "game/flow/GamePlayer.h"
 #include "game/flow/LevelSettings.h"
 #include "game/ice/IceLine.h"
+#include "game/ice/IceTriangle.h"
+#include "game/pool/ObjectType.h"
+#include "game/pool/ObjectsPool.h"
 
 namespace FloeRunner {
 
@@ -121,6 +124,12 @@ void IceMaster::StartActions() {
         return;
     }
     engine::core::Transform* line = GetIceLine();
+    if (IceLine* first = _iceLines.empty() ? nullptr : _iceLines[0].Get()) {
+        // Enough pieces for a whole row broken at once, made before the run rather than in it.
+        ObjectsPool::Instance(GetGameObject().GetScene())
+            .Reserve(ObjectType::SmallIceTriangle,
+                     static_cast<int>(first->IceParts().size()) * IceTriangle::PIECES_COUNT);
+    }
     _prevIceLinePos = level->StartPosition();
     if (line) {
         line->SetPosition(_prevIceLinePos);

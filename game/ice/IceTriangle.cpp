@@ -33,10 +33,10 @@ struct Piece {
     glm::vec3 point;  // in the plate's own coordinates
     bool turned;      // half a turn about +Y in the plate's axes
 };
-constexpr std::array<Piece, 4> kPieces{{{{0.0f, 0.0f, 0.75f}, false},
-                                        {{-0.5f, 0.0f, 0.25f}, false},
-                                        {{0.5f, 0.0f, 0.25f}, false},
-                                        {{0.0f, 0.0f, 0.5f}, true}}};
+constexpr std::array<Piece, IceTriangle::PIECES_COUNT> kPieces{{{{0.0f, 0.0f, 0.75f}, false},
+                                                                {{-0.5f, 0.0f, 0.25f}, false},
+                                                                {{0.5f, 0.0f, 0.25f}, false},
+                                                                {{0.0f, 0.0f, 0.5f}, true}}};
 
 }  // namespace
 

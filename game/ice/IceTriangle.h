@@ -30,6 +30,8 @@ public:
     static constexpr float ROTATION_SPEED = 90.0f;
     /// Seconds of continued contact after which the plate breaks.
     static constexpr float BREAK_TIME = 0.3f;
+    /// Pooled pieces a broken plate throws.
+    static constexpr int PIECES_COUNT = 4;
 
     /// Declares the run-time state.
     static void Reflect(engine::assets::TypeBuilder<IceTriangle>& type);

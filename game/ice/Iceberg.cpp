@@ -26,7 +26,7 @@ struct PieceSpot {
     glm::vec3 point;
     float turn;
 };
-using Layout = PieceSpot[4];
+using Layout = PieceSpot[Iceberg::kPieces];
 
 // Middle: the small pieces in front (+Z), the big ones behind.
 constexpr Layout kMiddle = {{{0.2f, 0.1f, 0.2f}, 0.0f},
@@ -61,6 +61,19 @@ void Iceberg::Start() {
         _collider->SetTrigger(true);
     }
     _isActive = true;
+    // The pieces are made now, so that a burst makes none.
+    ObjectsPool& pool = ObjectsPool::Instance(GetScene());
+    for (const ObjectType kind : {ObjectType::SmallIcebergPart, ObjectType::BigIcebergPart}) {
+        int count = 0;
+        for (int i = 0; i < kPieces; ++i) {
+            count += PieceKind(i) == kind ? 1 : 0;
+        }
+        pool.Reserve(kind, count);
+    }
+}
+
+ObjectType Iceberg::PieceKind(int i) const {
+    return i < 2 || _isBreakable ? ObjectType::SmallIcebergPart : ObjectType::BigIcebergPart;
 }
 
 void Iceberg::OnTriggerEnter(engine::physics::Collider& col) {
@@ -110,12 +123,10 @@ void Iceberg::Burst(const glm::vec3& shipPosition, float x, bool middle) {
     // Facing the ship, height difference included; a ship right on the centre gives no
     // direction, and the pieces keep the world's axes.
     const glm::quat toShip = engine::math::LookRotation(shipPosition - transform.Position(), kUp);
-    const ObjectType bigKind =
-        _isBreakable ? ObjectType::SmallIcebergPart : ObjectType::BigIcebergPart;
     ObjectsPool& pool = ObjectsPool::Instance(GetScene());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kPieces; ++i) {
         const PieceSpot& spot = layout[i];
-        const ObjectType kind = i < 2 ? ObjectType::SmallIcebergPart : bigKind;
+        const ObjectType kind = PieceKind(i);
         // The point holds the scale, and the transform scales it once more: a wide iceberg
         // throws its pieces wider still.
         const glm::vec3 at = transform.TransformPoint(spot.point * scale);

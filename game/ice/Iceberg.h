@@ -7,6 +7,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Ref.h"
 #include "game/flow/RestartableObject.h"
+#include "game/pool/ObjectType.h"
 
 namespace engine::core {
 class GameObject;
@@ -23,6 +24,9 @@ namespace FloeRunner {
 /// with a sparkle and leaves the ship alone. A level restart stands it up again.
 class Iceberg : public RestartableObject {
 public:
+    /// Pieces a burst throws.
+    static constexpr int kPieces = 4;
+
     /// The tag that iceberg objects carry; ice plates break on touching it.
     static constexpr std::string_view TAG = "Iceberg";
 
@@ -42,6 +46,9 @@ private:
     /// Throws the four pieces around the centre, turned toward the ship at `shipPosition`, in
     /// the layout of the side the ship passed (`x` in the iceberg's own axes).
     void Burst(const glm::vec3& shipPosition, float x, bool middle);
+    /// The pool kind of piece `i` of a burst: two small ones, then two big ones (small ones
+    /// again for a breakable iceberg).
+    ObjectType PieceKind(int i) const;
 
     engine::core::Ref<engine::core::GameObject> _model;
     float _criticalHitDistance = 0.5f;

@@ -172,6 +172,27 @@ void ObjectsPool::PoolCell::ReturnAllObjects() {
     std::reverse(_pool.begin(), _pool.end());
 }
 
+void ObjectsPool::PoolCell::Reserve(int count) {
+    const int target = std::min(count, _maxObjectsCount);
+    if (target <= _totalCount) {
+        return;
+    }
+    _pool.reserve(static_cast<std::size_t>(target));
+    while (_totalCount < target) {
+        PoolingObject* object = MakeCopy(*_host, nullptr);
+        if (!object) {
+            return;
+        }
+        ++_totalCount;
+        object->DisableByPool(*_host);
+        _pool.emplace_back(*object);
+    }
+    for (auto nodes = _existingObjects.size() + _spareNodes.size();
+         nodes < static_cast<std::size_t>(target); ++nodes) {
+        _spareNodes.emplace_back();
+    }
+}
+
 void ObjectsPool::PoolCell::Append(PoolingObject& object) {
     if (_spareNodes.empty()) {
         _existingObjects.emplace_back(object);
@@ -251,6 +272,12 @@ void ObjectsPool::ReturnToPool(PoolingObject& object) {
 void ObjectsPool::ReturnAllObjectsToPool() {
     for (auto& [type, cell] : _pools) {
         cell.ReturnAllObjects();
+    }
+}
+
+void ObjectsPool::Reserve(ObjectType type, int count) {
+    if (PoolCell* cell = Cell(type)) {
+        cell->Reserve(count);
     }
 }
 

@@ -66,6 +66,9 @@ public:
         }
         /// Parks every handed-out object and drops absent entries from the idle stack.
         void ReturnAllObjects();
+        /// Makes idle copies until `count` copies exist (at most the cell's maximum), with room
+        /// to hand them all out, so that a level's first use of them allocates nothing.
+        void Reserve(int count);
 
         /// Idle objects on the stack.
         int Count() const { return static_cast<int>(_pool.size()); }
@@ -132,6 +135,9 @@ public:
         }
     }
     void ReturnAllObjectsToPool();
+    /// Makes the cell of `type` hold `count` copies (PoolCell::Reserve); nothing for a kind with
+    /// no cell.
+    void Reserve(ObjectType type, int count);
     /// Moves the effect's one instance to `position` and starts it over.
     void PlayEffect(const glm::vec3& position, EffectType effectType);
 

@@ -13,9 +13,12 @@
 #include "engine/math/Rotation.h"
 #include "engine/platform/Haptics.h"
 #include "game/crowd/AnimalsPack.h"
+#include "game/crowd/CrowdDemand.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
+#include "game/pool/ObjectType.h"
+#include "game/pool/ObjectsPool.h"
 #include "game/ship/PlayerCamera.h"
 #include "game/ship/ShipModelController.h"
 
@@ -109,6 +112,14 @@ void PlayerController::LevelRestart() {
     pack.SetCrowdScale(_animalCrowdXScale, _animalCrowdZScale);
     pack.SetDispersionCf(_animalsDispersionCf);
     pack.ChangeCountEvent.Add(this, &PlayerController::CollectEvent);
+    // The crowds of the level are made before the first tap rather than while it sails.
+    if (const LevelSettings* level = _levelSettings.Get()) {
+        const int penguins =
+            CrowdDemand::ForLevel(level->GetGameObject(), _gameSettings.MaxAnimalsOnShip());
+        if (penguins > 0) {
+            ObjectsPool::Instance(GetScene()).Reserve(ObjectType::Penguin, penguins);
+        }
+    }
 
     if (_cameraLife.Alive()) {
         _cameraController->ToStartPosition();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -189,6 +190,52 @@ TEST_F(ParticleSystemTest, GravityBendsThePathDown) {
     EXPECT_NEAR(p.velocity.y, -9.81f * 4.0f * kDt, 1e-5f);
     EXPECT_FLOAT_EQ(p.position.x, 1.0f);
     EXPECT_FLOAT_EQ(p.position.z, 3.0f);
+}
+
+// Nothing that reads a system can tell whether its particles were moved every frame or only
+// when looked at: on the same seed and uneven frame times, with a moving emitter, gravity, a
+// burst and storage that fills up, a system read every frame and one read only at the end hold
+// the same particles.
+TEST_F(ParticleSystemTest, ParticlesReadOnlyAtTheEndMatchOnesReadEveryFrame) {
+    const auto run = [](bool readEveryFrame) {
+        core::Random::Seed(7);
+        core::Scene scene;
+        core::FrameLoop loop{scene};
+        GameObject& object = scene.CreateGameObject("fx");
+        object.SetActive(false);
+        ParticleSystem& fx = object.AddComponent<ParticleSystem>();
+        fx.emissionRate = 40.0f;
+        fx.bursts = {{0.3f, 5}};
+        fx.duration = 1.0f;
+        fx.gravityModifier = 0.5f;
+        fx.startLifetime = 0.7f;
+        fx.maxParticles = 30;
+        object.SetActive(true);
+        const float frameTimes[] = {0.01f, 0.05f, 0.0166f, 0.1f, 0.033f};
+        for (int i = 0; i < 150; ++i) {
+            object.GetTransform().SetPosition(glm::vec3(0.1f * static_cast<float>(i), 0.0f, 0.0f));
+            loop.RunFrame(frameTimes[i % 5]);
+            if (readEveryFrame) {
+                EXPECT_LE(fx.ParticleCount(), 30);
+            }
+        }
+        const std::span<const Particle> particles = fx.Particles();
+        return std::vector<Particle>(particles.begin(), particles.end());
+    };
+    const std::vector<Particle> everyFrame = run(true);
+    const std::vector<Particle> atTheEnd = run(false);
+    ASSERT_EQ(everyFrame.size(), atTheEnd.size());
+    ASSERT_GT(everyFrame.size(), 10u);
+    for (std::size_t i = 0; i < everyFrame.size(); ++i) {
+        const Particle& a = everyFrame[i];
+        const Particle& b = atTheEnd[i];
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(a.position[axis], b.position[axis], 1e-4f) << i;
+            EXPECT_NEAR(a.velocity[axis], b.velocity[axis], 1e-4f) << i;
+        }
+        EXPECT_NEAR(a.age, b.age, 1e-5f) << i;
+        EXPECT_NEAR(a.color.a, b.color.a, 1e-5f) << i;
+    }
 }
 
 TEST_F(ParticleSystemTest, FadeOutLowersAlphaLinearlyOverTheLife) {

@@ -12,6 +12,7 @@
 #include "game/pool/ObjectsPool.h"
 #include "game/pool/PoolingObject.h"
 #include "tests/game/pool/PoolTest.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace FloeRunner {
 namespace {
@@ -217,6 +218,32 @@ TEST_F(ObjectsPoolTest, ReturnAllParksEverythingAndForgetsWhatIsGone) {
     EXPECT_EQ(&Penguin(), objects[0]);
     EXPECT_EQ(&Penguin(), objects[2]);
     EXPECT_EQ(&Penguin(), objects[3]);
+}
+
+// Reserving makes idle copies up to the kind's maximum, and handing them all out afterwards
+// makes none and allocates nothing.
+TEST_F(ObjectsPoolTest, AReservedCellHandsItsCopiesOutWithoutAllocating) {
+    Pool().Reserve(ObjectType::BigIcebergPart, 10);
+    ObjectsPool::PoolCell& cell = CellOf(ObjectType::BigIcebergPart);
+    EXPECT_EQ(cell.TotalCount(), 4);
+    EXPECT_EQ(cell.Count(), 4);
+    Pool().Reserve(ObjectType::Penguin, 3);
+    EXPECT_EQ(CellOf(ObjectType::Penguin).TotalCount(), 3);
+    std::vector<PoolingObject*> handed;
+    handed.reserve(8);
+    floerunner::testing::AllocationCounter allocations;
+    for (int i = 0; i < 4; ++i) {
+        handed.push_back(&Fragment(static_cast<float>(i)));
+    }
+    Pool().CreateObjects(ObjectType::Penguin, 3, nullptr, handed);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(cell.TotalCount(), 4);
+    EXPECT_EQ(cell.Count(), 0);
+    EXPECT_EQ(CellOf(ObjectType::Penguin).TotalCount(), 3);
+    for (const PoolingObject* object : handed) {
+        EXPECT_TRUE(object->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(object->WaitInPool());
+    }
 }
 
 TEST_F(ObjectsPoolTest, AnEffectHasOneInstanceThatARepeatMovesAndStartsOver) {
