@@ -5,8 +5,23 @@
 
 namespace engine::audio {
 
-AudioClipRef::AudioClipRef(const AudioClip* clip)
-    : _path(clip ? clip->Name() : ""), _clip(clip), _loaded(true) {}
+AudioClipRef::AudioClipRef(const AudioClip* clip) {
+    Set(clip);
+}
+
+void AudioClipRef::Set(const AudioClip* clip) {
+    _path.clear();
+    _clip = clip;
+    _loaded = true;
+}
+
+const std::string& AudioClipRef::Path() const {
+    return _clip ? _clip->Name() : _path;
+}
+
+bool AudioClipRef::Empty() const {
+    return !_clip && _path.empty();
+}
 
 const AudioClip* AudioClipRef::Get() const {
     // Once only: a clip that cannot be loaded stays null without asking again at every Play.

@@ -16,11 +16,13 @@ public:
     explicit AudioClipRef(std::string path) : _path(std::move(path)) {}
     /// Holds a clip already loaded (null: none).
     explicit AudioClipRef(const AudioClip* clip);
+    /// Holds `clip` (null: none) instead of what it named; switching clips allocates nothing.
+    void Set(const AudioClip* clip);
 
-    /// The resource path; empty when none is named.
-    const std::string& Path() const { return _path; }
+    /// The resource path (a held clip's name); empty when none is named.
+    const std::string& Path() const;
     /// True when no resource is named.
-    bool Empty() const { return _path.empty(); }
+    bool Empty() const;
     /// The clip, loaded on the first call only; null (an error logged on that call) when it
     /// cannot be loaded.
     const AudioClip* Get() const;

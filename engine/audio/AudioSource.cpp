@@ -19,7 +19,7 @@ void AudioSource::Reflect(assets::TypeBuilder<AudioSource>& type) {
 
 void AudioSource::SetClip(const AudioClip* clip) {
     Stop();
-    _clip = AudioClipRef(clip);
+    _clip.Set(clip);
 }
 
 void AudioSource::SetVolume(float volume) {

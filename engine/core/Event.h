@@ -3,7 +3,9 @@
 // A typed multicast callback. Handlers are identified by (target, operation) so that the same pair
 // can be removed later; a raise calls them in the order they were added and works on the list as
 // it was when the raise began. The list is copy-on-write: a raise only takes a reference to the
-// current list, so raising never allocates and handlers may add or remove freely meanwhile.
+// current list, so raising never allocates and handlers may add or remove freely meanwhile. A
+// list that no raise holds is changed in place, so steady adding and removing allocates nothing
+// once the list has grown.
 
 #include <array>
 #include <cstring>
@@ -51,7 +53,7 @@ public:
         if (!_handlers) {
             return;
         }
-        std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
+        const std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
         for (const Handler& h : *snapshot) {
             if (h.tracked && !h.life.Alive()) {
                 continue;
@@ -110,12 +112,18 @@ private:
         return h;
     }
 
-    void Append(Handler h) {
-        auto next = _handlers ? std::make_shared<std::vector<Handler>>(*_handlers)
-                              : std::make_shared<std::vector<Handler>>();
-        next->push_back(std::move(h));
-        _handlers = std::move(next);
+    // The list to change: the current one when nothing else holds it (a raise's snapshot, a
+    // copied event), otherwise a copy of it that becomes the current one.
+    std::vector<Handler>& Writable() {
+        if (!_handlers) {
+            _handlers = std::make_shared<std::vector<Handler>>();
+        } else if (_handlers.use_count() > 1) {
+            _handlers = std::make_shared<std::vector<Handler>>(*_handlers);
+        }
+        return *_handlers;
     }
+
+    void Append(Handler h) { Writable().push_back(std::move(h)); }
 
     void RemoveLast(const Handler& h) {
         if (!_handlers) {
@@ -123,15 +131,14 @@ private:
         }
         for (auto i = _handlers->size(); i-- > 0;) {
             if ((*_handlers)[i].SameAs(h)) {
-                auto next = std::make_shared<std::vector<Handler>>(*_handlers);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _handlers = std::move(next);
+                std::vector<Handler>& handlers = Writable();
+                handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
 
-    std::shared_ptr<const std::vector<Handler>> _handlers;
+    std::shared_ptr<std::vector<Handler>> _handlers;
 };
 
 }  // namespace engine::core

@@ -294,9 +294,12 @@ void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 void Scene::FlushDestroyed() {
     // OnDestroy may ask for more destruction; keep going until nothing is left to do.
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
-        std::vector<GameObject*> roots;
+        // The lists trade places, so that both keep their storage from frame to frame.
+        std::vector<GameObject*>& roots = _flushObjects;
+        roots.clear();
         roots.swap(_destroyObjects);
-        std::vector<Component*> components;
+        std::vector<Component*>& components = _flushComponents;
+        components.clear();
         components.swap(_destroyComponents);
 
         const std::size_t firstDying = _dyingObjects.size();

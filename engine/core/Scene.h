@@ -135,6 +135,8 @@ private:
     std::uint64_t _nextWakeOrder = 1;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
+    std::vector<GameObject*> _flushObjects;
+    std::vector<Component*> _flushComponents;
     std::vector<GameObject*> _dyingObjects;
     std::vector<Component*> _dyingComponents;
     std::vector<RoutineEntry> _routines;

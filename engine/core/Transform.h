@@ -36,6 +36,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return _children; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
+    /// Makes room for `count` children, so that taking them in allocates nothing.
+    void ReserveChildren(int count) { _children.reserve(static_cast<std::size_t>(count)); }
     Transform& Child(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
     /// Position among the parent's children.
     int SiblingIndex() const;

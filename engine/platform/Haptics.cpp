@@ -3,10 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,9 @@
 namespace engine::platform {
 
 namespace {
+
+// Pulses the record holds before it grows: more than a run plays, so playing allocates nothing.
+constexpr std::size_t kRecordedAtOnce = 256;
 
 // One controller buzz: strength of both motors (0 to 1) and length; `twice` repeats it after a
 // gap as long as the buzz.
@@ -143,7 +145,9 @@ const std::vector<HapticPulse>& Haptics::Played() {
 }
 
 void Haptics::ClearRecord() {
-    TheState().played.clear();
+    std::vector<HapticPulse>& played = TheState().played;
+    played.clear();
+    played.reserve(kRecordedAtOnce);
 }
 
 void Haptics::SetLogFile(const std::filesystem::path& file) {
@@ -182,9 +186,12 @@ void Haptics::Play(HapticPulse pulse) {
     }
     s.played.push_back(pulse);
     if (s.log.is_open()) {
-        const nlohmann::ordered_json line = {{"pulse", Name(pulse)},
-                                             {"frame", core::Time::FrameCount()}};
-        s.log << line.dump() << std::endl;
+        // Formatted in place: the names need no escaping, and a pulse in play allocates nothing.
+        char line[64];
+        std::snprintf(line, sizeof line, "{\"pulse\":\"%s\",\"frame\":%d}\n", Name(pulse),
+                      core::Time::FrameCount());
+        s.log << line;
+        s.log.flush();
     }
     RumbleFor(pulse);
 }

@@ -109,19 +109,28 @@ void AnimalsPack::Prepare(int count, int maxCount) {
     if (_count > maxCount) {
         SetCount(maxCount);
     }
+    // Room for the most it can hold, so that growing allocates nothing (within what the pool can
+    // ever hand out).
+    const auto room =
+        static_cast<std::size_t>(std::clamp(maxCount, 0, GameConstants::MAX_ANIMALS_COUNT));
+    _animals.reserve(room);
+    _newPositions.reserve(room);
+    _places.reserve(room);
+    _taken.reserve(room);
+    GetTransform().ReserveChildren(static_cast<int>(room));
+    _animals.clear();
     if (_count <= 0) {
-        _animals.clear();
         _status = AnimalStatus::Empty;
     } else {
         // Only as many as the pack may hold are laid out and asked for.
-        const std::vector<glm::vec3> places = Layout(_count, _dispersionCf);
-        _animals = TakePenguins(_count);
+        Layout(_count, _dispersionCf, _places);
+        TakePenguins(_count);
         for (std::size_t i = 0; i < _animals.size(); ++i) {
             if (Penguin* penguin = _animals[i].Get()) {
                 Transform& t = penguin->GetTransform();
                 t.SetParent(&GetTransform());
-                t.SetLocalPosition(
-                    glm::vec3(places[i].x * _xCrowdScale, places[i].y, places[i].z * _zCrowdScale));
+                t.SetLocalPosition(glm::vec3(_places[i].x * _xCrowdScale, _places[i].y,
+                                             _places[i].z * _zCrowdScale));
                 t.SetLocalRotation(engine::math::AngleAxis(Random::Value() * 360.0f, kUp));
             }
         }
@@ -133,25 +142,21 @@ void AnimalsPack::Prepare(int count, int maxCount) {
     }
 }
 
-std::vector<Ref<Penguin>> AnimalsPack::TakePenguins(int count) {
-    std::vector<Ref<Penguin>> penguins;
-    std::optional<std::vector<PoolingObject*>> objects =
-        ObjectsPool::Instance(GetScene())
-            .CreateObjects(ObjectType::Penguin, count, &GetGameObject());
-    if (!objects) {
-        return penguins;
+void AnimalsPack::TakePenguins(int count) {
+    _taken.clear();
+    if (!ObjectsPool::Instance(GetScene())
+             .CreateObjects(ObjectType::Penguin, count, &GetGameObject(), _taken)) {
+        return;
     }
-    penguins.reserve(objects->size());
-    for (PoolingObject* object : *objects) {
+    for (PoolingObject* object : _taken) {
         auto* penguin = dynamic_cast<Penguin*>(object);
         if (object && !penguin) {
             engine::core::Log::Error(
                 "Prefabs/penguin: the pooled object has no Penguin component; the crowd leaves "
                 "its place empty");
         }
-        penguins.emplace_back(penguin);
+        _animals.emplace_back(penguin);
     }
-    return penguins;
 }
 
 void AnimalsPack::AdoptAnimals() {
@@ -160,12 +165,6 @@ void AnimalsPack::AdoptAnimals() {
             penguin->GetTransform().SetParent(&GetTransform());
         }
     }
-}
-
-std::vector<glm::vec3> AnimalsPack::Layout(int count, float dispersionCf) {
-    std::vector<glm::vec3> places;
-    Layout(count, dispersionCf, places);
-    return places;
 }
 
 void AnimalsPack::Layout(int count, float dispersionCf, std::vector<glm::vec3>& places) {
@@ -290,22 +289,23 @@ int AnimalsPack::ChangeAnimalsCount(int x) {
     // Penguins that were given back (OnLevelDestroyed) are missing from the array: the new
     // ones fill up to the new count, so that every counted penguin stands in the crowd.
     const std::size_t existing = Held();
-    const std::vector<glm::vec3> places = Layout(newCount, _dispersionCf);
-    _newPositions.assign(places.size(), glm::vec3(0.0f));
-    for (std::size_t i = 0; i < places.size(); ++i) {
+    Layout(newCount, _dispersionCf, _places);
+    _newPositions.assign(_places.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i < _places.size(); ++i) {
         if (i < existing && Random::Value() <= kKeepPlaceChance && _animals[i]) {
             _newPositions[i] = _animals[i]->GetTransform().LocalPosition();
         } else {
             _newPositions[i] =
-                glm::vec3(places[i].x * _xCrowdScale, places[i].y, places[i].z * _zCrowdScale);
+                glm::vec3(_places[i].x * _xCrowdScale, _places[i].y, _places[i].z * _zCrowdScale);
         }
     }
     SetCount(newCount);
 
-    std::vector<Ref<Penguin>> added = TakePenguins(newCount - static_cast<int>(existing));
+    _animals.resize(existing);
+    TakePenguins(newCount - static_cast<int>(existing));
     const float spread = 2.0f * Penguin::PENGUIN_RADIUS();
-    for (const Ref<Penguin>& penguin : added) {
-        if (penguin) {
+    for (std::size_t i = existing; i < _animals.size(); ++i) {
+        if (Penguin* penguin = _animals[i].Get()) {
             Transform& t = penguin->GetTransform();
             t.SetParent(&GetTransform());
             const glm::vec2 d = Random::InsideUnitCircle();
@@ -313,8 +313,6 @@ int AnimalsPack::ChangeAnimalsCount(int x) {
             t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
     }
-    _animals.resize(existing);
-    _animals.insert(_animals.end(), added.begin(), added.end());
     _status = AnimalStatus::Repositioning;
     return _count;
 }
@@ -349,7 +347,7 @@ void AnimalsPack::DropAnimals(int x, const glm::vec3& hitVector) {
         for (std::size_t j = drop; j < count; ++j) {
             remaining.push_back(_animals[index[j]]);
         }
-        _animals = std::move(remaining);
+        _animals.assign(remaining.begin(), remaining.end());  // keeps the crowd's room
         SetCount(static_cast<int>(_animals.size()));
         // Those left stop where they stand; the gaps stay.
         _status = AnimalStatus::Idle;

@@ -20,6 +20,8 @@ class Transform;
 
 namespace FloeRunner {
 
+class PoolingObject;
+
 /// A crowd of pooled penguins handled as one thing: a scene object "animalsPack" whose children
 /// stand on concentric rings. It counts them against a maximum and reports every change, grows
 /// by taking penguins from the pool that walk to their places, throws penguins off in a pack of
@@ -109,12 +111,11 @@ protected:
 
 private:
     static AnimalsPack& CreateEmpty(engine::core::Scene& scene);
-    /// Penguins from the pool, owned by this pack.
-    std::vector<engine::core::Ref<Penguin>> TakePenguins(int count);
+    /// Adds `count` penguins from the pool, owned by this pack, to the end of the crowd.
+    void TakePenguins(int count);
     /// Puts every penguin under the pack, keeping its world placement.
     void AdoptAnimals();
     /// The ring places of `count` penguins at the pack's dispersion times `dispersionCf`.
-    static std::vector<glm::vec3> Layout(int count, float dispersionCf);
     static void Layout(int count, float dispersionCf, std::vector<glm::vec3>& places);
     /// Penguins that the count speaks for and the array holds.
     std::size_t Held() const;
@@ -133,6 +134,9 @@ private:
     AnimalStatus _status = AnimalStatus::Empty;
     std::vector<engine::core::Ref<Penguin>> _animals;
     std::vector<glm::vec3> _newPositions;
+    // Kept between uses, so that a growing crowd allocates nothing.
+    std::vector<glm::vec3> _places;
+    std::vector<PoolingObject*> _taken;
     engine::core::Ref<AnimalsPack> _targetPack;
     glm::vec3 _savedVector{0.0f};
     float _statusProgress = 0.0f;

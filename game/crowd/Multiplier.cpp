@@ -34,6 +34,7 @@ void Multiplier::Start() {
     }
     if (_markingCircle) {
         _savedColor = _markingCircle->Color();
+        ObjectsPool::Instance(GetScene()).PrepareEffect(EffectType::MultiplierEffect);
     }
     _isActive = true;
 }

@@ -69,6 +69,7 @@ void IceMaster::Start() {
     }
     _iceLines.assign(static_cast<std::size_t>(MAX_ICE_LINES), nullptr);
     _nextLineIndex = -1;
+    MakeSpareRows();
 
     _levelSettings = gm.CurrentLevelSettings();
     _prepared = _levelSettings != nullptr;
@@ -172,6 +173,36 @@ engine::core::Transform* IceMaster::GetIceLine() {
 }
 
 IceLine* IceMaster::LoadIceLine() {
+    while (!_spareRows.empty()) {
+        IceLine* line = _spareRows.back().Get();
+        _spareRows.pop_back();
+        if (line) {
+            line->GetTransform().SetParent(&GetTransform());
+            return line;
+        }
+    }
+    return MakeIceLine();
+}
+
+void IceMaster::MakeSpareRows() {
+    engine::core::GameObject& holder =
+        GetGameObject().GetScene().CreateGameObject("Spare ice rows");
+    holder.GetTransform().SetParent(&GetTransform());
+    holder.SetActive(false);
+    _spareRows.clear();
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + MAX_ICE_LINES);
+    for (int i = 0; i < MAX_ICE_LINES; ++i) {
+        IceLine* line = MakeIceLine();
+        if (!line) {
+            return;
+        }
+        // Woken under the master, as a row made in play would be; parked until it is laid.
+        line->GetTransform().SetParent(&holder.GetTransform());
+        _spareRows.emplace_back(line);
+    }
+}
+
+IceLine* IceMaster::MakeIceLine() {
     if (_iceLinePref.Empty()) {
         return nullptr;
     }

@@ -70,7 +70,14 @@ private:
     /// The transform of the ring's next row: a new copy in a slot not yet filled, otherwise the
     /// slot's row made whole again.
     engine::core::Transform* GetIceLine();
+    /// A new row for an empty slot: one of the spare rows while there are any.
     IceLine* LoadIceLine();
+    /// Copies the row template once; null (logged, and the template not tried again) when it
+    /// cannot be used.
+    IceLine* MakeIceLine();
+    /// Makes a row for every slot ahead of time, kept inactive under "Spare ice rows", so that
+    /// filling the ring while the ship sails makes nothing.
+    void MakeSpareRows();
 
     // The session switch's two handlers: shared by every ice master and never removed.
     static void OnSessionStart() { _handleIceCollisions = true; }
@@ -82,6 +89,7 @@ private:
     engine::core::Ref<engine::core::GameObject> _mainIcePart;
     engine::core::Ref<engine::core::GameObject> _playerTransform;
     std::vector<engine::core::Ref<IceLine>> _iceLines;
+    std::vector<engine::core::Ref<IceLine>> _spareRows;
     engine::core::Ref<LevelSettings> _levelSettings;
     PlayerSettings _playerSettings;
     bool _prepared = false;

@@ -116,7 +116,11 @@ void IceTriangle::Break(const glm::vec3& shipPosition) {
     }
     _isActive = false;
     // Reused by every plate, so that a warm pool hands pieces out without allocating.
-    static std::vector<PoolingObject*> pieces;
+    static std::vector<PoolingObject*> pieces = [] {
+        std::vector<PoolingObject*> list;
+        list.reserve(kPieces.size());
+        return list;
+    }();
     pieces.clear();
     ObjectsPool& pool = ObjectsPool::Instance(GetGameObject().GetScene());
     if (!pool.CreateObjects(ObjectType::SmallIceTriangle, static_cast<int>(kPieces.size()), nullptr,

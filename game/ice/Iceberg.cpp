@@ -70,6 +70,10 @@ void Iceberg::Start() {
         }
         pool.Reserve(kind, count);
     }
+    pool.PrepareEffect(EffectType::BigSplash);  // the pieces splash as they sink
+    if (_isBreakable) {
+        pool.PrepareEffect(EffectType::MultiplierEffect);
+    }
 }
 
 ObjectType Iceberg::PieceKind(int i) const {

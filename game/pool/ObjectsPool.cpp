@@ -291,6 +291,12 @@ void ObjectsPool::PlayEffect(const glm::vec3& position, EffectType effectType) {
     }
 }
 
+void ObjectsPool::PrepareEffect(EffectType effectType) {
+    if (!_effects.contains(effectType)) {
+        LoadParticleSystem(effectType);
+    }
+}
+
 ObjectsPool::PoolCell* ObjectsPool::Cell(ObjectType type) {
     const auto found = _pools.find(type);
     return found != _pools.end() ? &found->second : nullptr;

@@ -140,6 +140,8 @@ public:
     void Reserve(ObjectType type, int count);
     /// Moves the effect's one instance to `position` and starts it over.
     void PlayEffect(const glm::vec3& position, EffectType effectType);
+    /// Makes the effect's one instance now, so that its first play costs no more than the next.
+    void PrepareEffect(EffectType effectType);
 
     /// The cell of `type`, or null.
     PoolCell* Cell(ObjectType type);

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::core {
 namespace {
@@ -18,6 +19,8 @@ struct Listener {
     Listener* other = nullptr;
 
     void OnValue(int v) { g_calls.push_back(name + ":" + std::to_string(v)); }
+    void Count(int) { ++count; }
+    int count = 0;
     void OnOther(int v) { g_calls.push_back(name + "/other:" + std::to_string(v)); }
     void AddOther(int v) {
         OnValue(v);
@@ -85,6 +88,30 @@ TEST_F(EventTest, RaiseWorksOnTheListAsItWasWhenItBegan) {
     event.Raise(2);  // b leaves during the raise: still called by it, not by the next
     event.Raise(3);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:2", "b:2", "a:3"}));
+}
+
+// Handlers that come and go between raises (objects that wake and leave) cost nothing once the
+// list has grown; a copied event keeps its own list.
+TEST_F(EventTest, AddingAndRemovingBetweenRaisesAllocatesNothingOnceGrown) {
+    event.Add(&a, &Listener::Count);
+    event.Add(&b, &Listener::Count);
+    event.Remove(&b, &Listener::Count);
+    floerunner::testing::AllocationCounter allocations;
+    for (int i = 0; i < 100; ++i) {
+        event.Add(&b, &Listener::Count);
+        event.Raise(i);
+        event.Remove(&b, &Listener::Count);
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(a.count, 100);
+    EXPECT_EQ(b.count, 100);
+
+    Event<int> copy = event;
+    copy.Add(&b, &Listener::Count);
+    event.Raise(1);
+    copy.Raise(2);
+    EXPECT_EQ(a.count, 102);
+    EXPECT_EQ(b.count, 101);
 }
 
 TEST_F(EventTest, VirtualOperationsReachTheMostDerivedOverride) {
