@@ -188,12 +188,20 @@ void Geyser::Reset() {
 void Geyser::SetRadius(float radius) {
     if (_sphereCollider) {
         _sphereCollider->SetRadius(radius);
+        ApplyTrigger();
     }
 }
 
 void Geyser::SetTriggerEnabled(bool enabled) {
+    _triggerEnabled = enabled;
+    ApplyTrigger();
+}
+
+void Geyser::ApplyTrigger() {
+    // A zone of no size hits nothing: the physics would still count a ship over the very centre
+    // as touching it. Switched back on as it grows, a ship already there is met then.
     if (_sphereCollider) {
-        _sphereCollider->SetEnabled(enabled);
+        _sphereCollider->SetEnabled(_triggerEnabled && _sphereCollider->Radius() > 0.0f);
     }
 }
 

@@ -65,8 +65,11 @@ private:
     float Size(float p) const;
     /// The first waiting phase, with the markers and the trigger at their smallest.
     void Reset();
+    /// The trigger's radius; at 0 the trigger is off until it grows again.
     void SetRadius(float radius);
+    /// Whether the geyser can hit now (off once it has hit, or when disabled).
     void SetTriggerEnabled(bool enabled);
+    void ApplyTrigger();
     /// The eruption sound at the game's sound-effects volume.
     void ApplyVolume();
 
@@ -83,6 +86,7 @@ private:
     float _progress = 0.0f;
     GeyserStatus _status = GeyserStatus::WaitForEmission;
     engine::core::Ref<engine::physics::SphereCollider> _sphereCollider;
+    bool _triggerEnabled = true;
 };
 
 }  // namespace FloeRunner

@@ -214,6 +214,20 @@ TEST_F(GeyserTest, TheShipIsHitOnceAndTheGeyserThenStaysStillUntilARestart) {
     EXPECT_FLOAT_EQ(v.Disk(), Geyser::MIN_SIZE);
 }
 
+// Closed, the zone has no size: a ship right over the centre is not hit while it waits, and is
+// met as soon as the next eruption's zone grows under it.
+TEST_F(GeyserTest, AClosedGeyserHitsNothingUntilItsZoneGrowsAgain) {
+    const GeyserView v = Aside();
+    ASSERT_TRUE(RunUntil(v, "Closing"));
+    ASSERT_TRUE(RunUntil(v, "WaitForEmission"));
+    ASSERT_EQ(v.Radius(), 0.0f);
+    Stranger(v.g.GetTransform().Position()).SetTag("Player");
+    ASSERT_TRUE(RunUntil(v, "PrepareForEmission"));
+    EXPECT_TRUE(v.Active()) << "hit while the zone had no size";
+    Frames(5);
+    EXPECT_FALSE(v.Active()) << "not hit once the zone grew under the ship";
+}
+
 TEST_F(GeyserTest, AnythingButTheShipLeavesTheGeyserAlone) {
     const GeyserView v = Aside();
     ASSERT_TRUE(RunUntil(v, "Emission"));
