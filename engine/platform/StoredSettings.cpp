@@ -375,6 +375,7 @@ void StoredSettings::Load(const std::string& bytes) {
         }
     }
     if (!_foreign.empty()) {
+        _asRead = bytes;  // copied aside before the first of them is replaced
         std::string keys;
         for (const auto& entry : _foreign) {
             AddToList(keys, JsonString(entry.first));
@@ -402,6 +403,28 @@ void StoredSettings::SetAside(const std::string& problem) {
                  Quoted(aside) + " and using the defaults");
 }
 
+void StoredSettings::KeepAsRead(const std::string& key, const std::string& text) {
+    if (_asRead.empty()) {
+        return;  // kept already
+    }
+    const fs::path aside = FreeSetAsideName(_file);
+    std::string problem;
+    if (!WriteAtomically(aside, _asRead, problem)) {
+        _leftAlone = "its entry " + JsonString(key) +
+                     " is not an integer and the file could not be copied aside before "
+                     "replacing it (" +
+                     problem + ")";
+        Log::Warning("settings file " + Quoted(_file) + " holds " + JsonString(key) + " = " + text +
+                     ", which is not an integer; could not keep a copy of the file in " +
+                     Quoted(aside) + " (" + problem + "), so it is left as it is");
+        return;
+    }
+    _asRead.clear();
+    Log::Warning("settings file " + Quoted(_file) + " holds " + JsonString(key) + " = " + text +
+                 ", which is not an integer; replacing it, with the file as it was kept in " +
+                 Quoted(aside));
+}
+
 void StoredSettings::LeaveAlone(const std::string& why, const std::string& warning) {
     _leftAlone = why;
     Log::Warning(warning + "; using the defaults and leaving it as it is");
@@ -414,6 +437,7 @@ int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
 
 void StoredSettings::SetInt(std::string_view key, int value) {
     if (const auto foreign = _foreign.find(key); foreign != _foreign.end()) {
+        KeepAsRead(foreign->first, foreign->second);
         _foreign.erase(foreign);
         _dirty = true;
     }

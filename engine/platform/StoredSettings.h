@@ -13,7 +13,10 @@ namespace engine::platform {
 /// - an entry whose value is not a 32-bit integer (a string, a fraction, an array, null, a larger
 ///   number, ...) is "foreign": the integer calls do not see it, it is kept with its exact JSON
 ///   text on every write, and one warning per load names the keys; SetInt under such a key
-///   replaces it (the integer wins); DeleteKey and DeleteAll leave it alone;
+///   replaces it (the integer wins), but first, once per load, the file as it was read is
+///   copied to "<file>.damaged" (or ".damaged.1", ...) and a warning names the copy; when the
+///   copy cannot be written, Flush refuses to replace the file; DeleteKey and DeleteAll leave
+///   it alone;
 /// - a key that appears more than once takes its last value, as JSON readers commonly do, and a
 ///   warning names the key and the values dropped;
 /// - a file that is not JSON, or not a JSON object, is moved aside to "<file>.damaged" (or
@@ -66,11 +69,15 @@ private:
     void Load(const std::string& bytes);
     void SetAside(const std::string& problem);
     void LeaveAlone(const std::string& why, const std::string& warning);
+    /// Before the foreign entry `key` (JSON `text`) is first replaced: the file as read, aside.
+    void KeepAsRead(const std::string& key, const std::string& text);
 
     std::filesystem::path _file;
     std::map<std::string, int, std::less<>> _values;
     // Entries that are not 32-bit integers, each as its exact JSON text in the file.
     std::map<std::string, std::string, std::less<>> _foreign;
+    // The file as read while it holds foreign entries and no copy of it has been kept.
+    std::string _asRead;
     // Why the file must not be replaced; empty when it may be.
     std::string _leftAlone;
     bool _dirty = false;

@@ -339,6 +339,32 @@ TEST_F(StoredSettingsTest, AnIntegerReplacesAForeignEntryButDeletesLeaveForeignE
     EXPECT_EQ(TempDir::Read(_file), "{\n    \"Mod\": [1]\n}\n");
 }
 
+// An entry the game owns that holds something else is not lost when the game writes its own
+// value there: the file as it was read goes aside first, under the first free damaged name,
+// once, and the warning names the copy.
+TEST_F(StoredSettingsTest, TheFileAsReadIsKeptAsideBeforeAForeignEntryIsFirstReplaced) {
+    const std::string original = "{\"Level\": \"two\", \"Mod\": [1], \"Coins\": 4}";
+    _dir.Write("settings.json", original);
+    _dir.Write("settings.json.damaged", "an earlier one");
+    {
+        StoredSettings settings(_file);
+        LogCapture capture;
+        settings.SetInt("Coins", 5);  // an integer replacing an integer keeps nothing
+        EXPECT_FALSE(fs::exists(WithSuffix(_file, ".damaged.1")));
+        settings.SetInt("Level", 3);
+        EXPECT_EQ(TempDir::Read(WithSuffix(_file, ".damaged.1")), original);
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, WithSuffix(_file, ".damaged.1").string()));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"Level\" = \"two\""));
+        settings.SetInt("Mod", 1);  // once per load
+        EXPECT_FALSE(fs::exists(WithSuffix(_file, ".damaged.2")));
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_EQ(TempDir::Read(WithSuffix(_file, ".damaged")), "an earlier one");
+    StoredSettings reloaded(_file);
+    EXPECT_EQ(reloaded.GetInt("Level"), 3);
+    EXPECT_EQ(reloaded.GetInt("Mod"), 1);
+}
+
 struct DuplicateCase {
     const char* name;
     const char* bytes;
