@@ -1,6 +1,7 @@
 #include "engine/platform/StoredSettings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -308,9 +309,43 @@ bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string
     return true;
 }
 
+// Removes the temporary files "<file>.<pid>-<n>.tmp" that a writer killed mid-write left behind:
+// those of processes that are gone. A live writer's file is left to it.
+void RemoveStaleTemporaries(const fs::path& file) {
+    constexpr int kMostEntriesLookedAt = 100000;
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code ec;
+    int looked = 0;
+    for (fs::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec), end;
+         !ec && it != end && ++looked <= kMostEntriesLookedAt; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0) {
+            continue;
+        }
+        // "<pid>-<n>": both whole numbers.
+        const std::string_view middle(name.data() + prefix.size(), name.size() - prefix.size() - 4);
+        const auto dash = middle.find('-');
+        if (dash == std::string_view::npos || dash + 1 == middle.size() ||
+            middle.find_first_not_of("0123456789", dash + 1) != std::string_view::npos) {
+            continue;
+        }
+        long pid = 0;
+        const auto parsed = std::from_chars(middle.data(), middle.data() + dash, pid);
+        if (parsed.ec != std::errc() || parsed.ptr != middle.data() + dash || pid <= 0) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 StoredSettings::StoredSettings(fs::path file) : _file(std::move(file)) {
+    RemoveStaleTemporaries(_file);
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
     if (status.type() == fs::file_type::not_found) {

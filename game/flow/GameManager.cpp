@@ -238,6 +238,7 @@ void GameManager::Fail() {
         ui->SetWindow(WindowType::Fail);
     }
     _status = GameStatus::GameResultCounted;
+    Saves::SaveToDisk();
     GameSound::Play(AudioEffectType::Fail);
 }
 
@@ -255,6 +256,7 @@ void GameManager::Win() {
         Saves::SetLevel(Saves::Level() + 1);
     }
     _status = GameStatus::GameResultCounted;
+    Saves::SaveToDisk();
     GameSound::Play(AudioEffectType::Victory);
 }
 

@@ -117,6 +117,13 @@ void Saves::Save() {
     store->SetInt(VIBRO_KEY, values.vibro ? 1 : 0);
 }
 
+void Saves::SaveToDisk() {
+    Save();
+    if (StoredSettings* store = StoredSettings::Current(); store && values.loaded) {
+        store->Flush();  // a failure is logged, and the next flush tries again
+    }
+}
+
 void Saves::Reset() {
     StoredSettings* store = StoredSettings::Current();
     if (store == nullptr) {

@@ -45,6 +45,9 @@ public:
     /// after pause, focus loss and quit). Nothing before the values have loaded (the store holds
     /// them already); a warning and nothing without a store.
     static void Save();
+    /// Save, then the store written to disk at once: a level won or failed is kept even if the
+    /// app is killed before it is paused or quits.
+    static void SaveToDisk();
     /// Deletes the five keys from the stored settings; the values in memory stay as they are.
     static void Reset();
 

@@ -1,6 +1,7 @@
 #include "engine/platform/StoredSettings.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,6 +151,33 @@ struct FlushFailure {
 
 void PrintTo(const FlushFailure& failure, std::ostream* out) {
     *out << failure.name;
+}
+
+// A writer killed mid-write leaves its temporary file; the next store to open removes those of
+// processes that are gone, and nothing else.
+TEST_F(StoredSettingsTest, OpeningRemovesTheTemporaryFilesOfWritersThatAreGone) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+    for (const std::string& name :
+         {"settings.json." + gone + "-3.tmp", "settings.json." + gone + "-12.tmp",
+          "settings.json." + alive + "-7.tmp", "settings.json.x" + gone + "-1.tmp",
+          "settings.json." + gone + "-.tmp", "other.json." + gone + "-1.tmp",
+          std::string("settings.json.damaged")}) {
+        _dir.Write(name, "left over");
+    }
+    std::vector<std::string> kept = {"other.json." + gone + "-1.tmp",
+                                     "settings.json." + gone + "-.tmp",
+                                     "settings.json." + alive + "-7.tmp", "settings.json.damaged",
+                                     "settings.json.x" + gone + "-1.tmp"};
+    std::sort(kept.begin(), kept.end());
+    StoredSettings settings(_file);
+    EXPECT_EQ(FolderNames(_dir.Path()), kept);
 }
 
 class FailedFlushTest : public StoredSettingsTest,

@@ -365,6 +365,24 @@ TEST_F(GameManagerTest, RestartAfterAFailReplaysTheLevel) {
     EXPECT_FALSE(Shown("Fail"));
 }
 
+// The outcome reaches the disk as it is decided, not only when the app is paused or quits: a
+// player whose game is killed later keeps a won level. A fail, then a retry that wins.
+TEST_F(GameManagerTest, AWonOrFailedLevelIsWrittenToDiskAtOnce) {
+    const std::filesystem::path file = data.Path() / "settings.json";
+    Build();
+    for (const int carried : {0, 100}) {
+        SCOPED_TRACE(carried);
+        Frame(true);
+        Finish(carried);
+        CountingTime();
+        ASSERT_EQ(manager->Status(), Status::GameResultCounted);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(engine::platform::StoredSettings(file).GetInt("Level", -1), carried ? 1 : 0);
+        manager->Restart();
+        Frames(15);
+    }
+}
+
 TEST_F(GameManagerTest, LevelChangedActsOnlyWhileChangingLevel) {
     for (Status status : {Status::AwaitStart, Status::SessionActive, Status::GameEnded,
                           Status::GameResultCounted}) {
@@ -494,14 +512,14 @@ TEST_F(GameManagerTest, AWinReportsTheLevelBeforeItsIncrement) {
 }
 
 // The run keeps the saves' helper in its scene, as the app's does.
-TEST_F(GameManagerTest, QuittingAfterAWinStoresTheNextLevel) {
+TEST_F(GameManagerTest, AWinStoresTheNextLevelAndQuittingKeepsIt) {
     Saves::SetLevel(2);
     Build();
     Frame(true);
     Finish(100);
     CountingTime();
     ASSERT_EQ(Saves::Level(), 3);
-    EXPECT_EQ(StoredSettings(data.Path() / "settings.json").GetInt("Level", -1), -1);
+    EXPECT_EQ(StoredSettings(data.Path() / "settings.json").GetInt("Level", -1), 3);
 
     run.AppEvents().Quit();  // as the app does when it quits
     EXPECT_EQ(StoredSettings(data.Path() / "settings.json").GetInt("Level", -1), 3);
