@@ -10,11 +10,12 @@
 namespace {
 
 using floerunner::testing::AllocationCounter;
+using floerunner::testing::IceField;
 
 // One physics step of the ice field with 400 falling pieces, after the pair caches have grown.
-void BM_PhysicsStep(benchmark::State& state) {
+void RunIceField(benchmark::State& state, IceField::Respawn respawn) {
     floerunner::testing::CountBulletAllocations();  // Bullet's own heap use counts too
-    floerunner::testing::IceField field(400);
+    IceField field(400, respawn);
     for (int i = 0; i < 500; ++i) {
         field.Step();
     }
@@ -28,7 +29,22 @@ void BM_PhysicsStep(benchmark::State& state) {
         benchmark::Counter(count, benchmark::Counter::kAvgIterations);
     state.counters["trigger_pairs"] = field.World().TriggerPairCount();
 }
+
+// Pieces that fall out are moved back to where they started.
+void BM_PhysicsStep(benchmark::State& state) {
+    RunIceField(state, IceField::Respawn::Teleport);
+}
 BENCHMARK(BM_PhysicsStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Pieces that fall out are parked for a step and handed out again, as the game's pool does
+// (a few in every step).
+void BM_PhysicsStepPooled(benchmark::State& state) {
+    RunIceField(state, IceField::Respawn::Pool);
+}
+BENCHMARK(BM_PhysicsStepPooled)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

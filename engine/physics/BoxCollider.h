@@ -18,7 +18,10 @@ public:
 
     /// Full size of the box along its own axes, before the object's scale.
     glm::vec3 Size() const { return _size; }
-    void SetSize(const glm::vec3& size) { _size = size; }
+    void SetSize(const glm::vec3& size) {
+        _size = size;
+        MarkChanged();
+    }
 
     /// Declares the collider's fields and `size` for templates.
     static void Reflect(assets::TypeBuilder<BoxCollider>& type);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -32,14 +33,23 @@ public:
 
     /// A trigger reports its contacts through OnTriggerEnter / Stay / Exit.
     bool IsTrigger() const { return _isTrigger; }
-    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    void SetTrigger(bool isTrigger) {
+        _isTrigger = isTrigger;
+        MarkChanged();
+    }
     /// Centre of the shape in the object's own axes.
     glm::vec3 Center() const { return _center; }
-    void SetCenter(const glm::vec3& center) { _center = center; }
+    void SetCenter(const glm::vec3& center) {
+        _center = center;
+        MarkChanged();
+    }
     /// Collision layer, 0..31 (others count as the nearest); which layers meet is set by
     /// PhysicsWorld::SetLayersCollide.
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        MarkChanged();
+    }
 
     /// The world-space box around the shape as the object is placed now.
     Aabb Bounds() const { return ComputeBounds(); }
@@ -60,6 +70,8 @@ protected:
     virtual btCollisionShape& SyncShape(const glm::vec3& lossyScale) = 0;
     /// World position of the shape's centre.
     glm::vec3 WorldCenter() const;
+    /// Has the world look at the collider again in the next step (a setting changed).
+    void MarkChanged() { _changed = true; }
 
     std::uint32_t _shapeVersion = 0;
 
@@ -73,7 +85,12 @@ private:
     std::uint64_t _serial;
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btCollisionObject> _object;
+    // Its object is in the Bullet world. It stays there while the collider takes no part (out of
+    // every pair), so that taking part again allocates nothing.
     bool _inWorld = false;
+    // Taking part as of the last step; listed to be looked at in the next one.
+    bool _wanted = false;
+    bool _changed = false;
     // The world placement last handed to Bullet: its transform's version, the world scale and
     // the centre it was worked out from, the centre's world position, and the shape's version.
     std::uint64_t _syncedVersion = 0;
@@ -81,8 +98,10 @@ private:
     glm::vec3 _syncedScale{1.0f};
     glm::vec3 _syncedCenter{0.0f};
     glm::vec3 _syncedWorldCenter{0.0f};
-    // The body whose shape this collider is part of in the current step, or null.
+    // The body whose shape this collider is part of, or null.
     Rigidbody* _partOf = nullptr;
+    // The bodies of the world on the collider's object.
+    std::vector<Rigidbody*> _bodies;
 };
 
 }  // namespace engine::physics

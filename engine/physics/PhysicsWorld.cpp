@@ -7,8 +7,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/Rigidbody.h"
+
+// How a step finds its work: every collider and body gets a look (is it wanted, did its
+// transform's version or a setting change), and only what changed is placed, shaped and filtered
+// again. What is not wanted is parked rather than taken out: its Bullet object and proxy stay in
+// the world with a filter that meets nothing (its pairs dropped) and, for a body, no simulation,
+// so that taking part again allocates nothing. Bullet bounds only what may have moved
+// (BulletWorld), and a proxy looks for pairs only in the layers it meets (LayerBroadphase).
 
 namespace engine::physics {
 
@@ -17,8 +26,6 @@ namespace {
 PhysicsWorld* current = nullptr;
 // Marks the Bullet object of a Rigidbody (its user pointer is the Rigidbody, not a Collider).
 constexpr int kBodyIndex = 1;
-// Marks (in the second user index) a collider whose bounds changed since the last step.
-constexpr int kBoundsStale = 1;
 constexpr float kLightest = 1e-3f;
 const btVector3 kGravity(0.0f, -9.81f, 0.0f);
 
@@ -40,37 +47,9 @@ glm::vec3 ToGlm(const btVector3& v) {
     return glm::vec3(v.x(), v.y(), v.z());
 }
 
-// Bullet works out the bounds of every object in every step. This world does so for active
-// bodies, as Bullet does, and for colliders only in a step in which they moved or changed size;
-// a collider at rest hands the broadphase the bounds it has, so that the broadphase treats it
-// as it always did.
-class World final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (object->getUserIndex() == kBodyIndex) {
-                if (object->isActive()) {
-                    updateSingleAabb(object);
-                }
-            } else if (object->getUserIndex2() == kBoundsStale) {
-                object->setUserIndex2(0);
-                updateSingleAabb(object);
-            } else {
-                btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-                m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
-                                               m_dispatcher1);
-            }
-        }
-    }
-};
-
-// Re-adds `object` when its filter differs from the wanted one (Bullet keeps old pairs otherwise).
-bool FilterDiffers(const btCollisionObject& object, int group, int mask) {
-    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    return proxy->m_collisionFilterGroup != group || proxy->m_collisionFilterMask != mask;
+// Kinematic bodies would fall asleep and stop being moved.
+int AwakeState(bool kinematic) {
+    return kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG;
 }
 
 }  // namespace
@@ -78,10 +57,9 @@ bool FilterDiffers(const btCollisionObject& object, int group, int mask) {
 PhysicsWorld::PhysicsWorld()
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _broadphase(std::make_unique<LayerBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<World>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                     _configuration.get())) {
+      _world(std::make_unique<BulletWorld>(*_dispatcher, *_broadphase, *_solver, *_configuration)) {
     _world->setGravity(kGravity);
     _layerMasks.fill(~std::uint32_t{0});
 }
@@ -95,6 +73,7 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveFromBullet(*collider);
         collider->_world = nullptr;
         collider->_partOf = nullptr;
+        collider->_bodies.clear();
     }
     if (current == this) {
         current = nullptr;
@@ -119,6 +98,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     };
     set(_layerMasks[static_cast<std::size_t>(a)], b);
     set(_layerMasks[static_cast<std::size_t>(b)], a);
+    _layersChanged = true;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -132,26 +112,35 @@ float PhysicsWorld::UsableMass(float mass) {
     return std::max(mass, kLightest);
 }
 
-int PhysicsWorld::ClampLayer(int layer) {
-    return std::clamp(layer, 0, kLayerCount - 1);
+PhysicsWorld::Filter PhysicsWorld::FilterOf(int layer) const {
+    const int row = std::clamp(layer, 0, kLayerCount - 1);
+    const int mask = static_cast<int>(_layerMasks[static_cast<std::size_t>(row)]);
+    // A layer that meets nothing is kept out of the pair search altogether.
+    return Filter{mask != 0 ? static_cast<int>(std::uint32_t{1} << row) : 0, mask};
 }
 
 void PhysicsWorld::Register(Collider& collider) {
     collider._world = this;
+    collider._changed = true;
     _colliders.push_back(&collider);
     for (const auto& component : collider.GetGameObject().Components()) {
         auto* body = dynamic_cast<Rigidbody*>(component.get());
         if (body && body->_world == this) {
             body->_colliders.push_back(&collider);
+            body->_parts.reserve(body->_colliders.size());
+            body->_changed = true;
+            collider._bodies.push_back(body);
         }
     }
+    Reserve();
 }
 
 void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
     RemoveFromBullet(collider);
     if (Rigidbody* body = collider._partOf) {
-        // The body's shape holds this collider's: take it out until the next step rebuilds it.
-        RemoveFromBullet(*body);
+        // The body's shape holds this collider's: the body is parked, as a ball, until the next
+        // step rebuilds it.
+        Park(*body);
         while (body->_compound->getNumChildShapes() > 0) {
             body->_compound->removeChildShapeByIndex(body->_compound->getNumChildShapes() - 1);
         }
@@ -160,9 +149,11 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
         collider._partOf = nullptr;
     }
     // Not through the object's components: some may be gone already when the object goes.
-    for (Rigidbody* body : _bodies) {
+    for (Rigidbody* body : collider._bodies) {
         std::erase(body->_colliders, &collider);
+        body->_changed = true;
     }
+    collider._bodies.clear();
     collider._world = nullptr;
     std::erase(_colliders, &collider);
     EndPairs([&](const Collider& c) { return &c == &collider; }, deliverExits);
@@ -170,19 +161,22 @@ void PhysicsWorld::Unregister(Collider& collider, bool deliverExits) {
 
 template <class Ends>
 void PhysicsWorld::EndPairs(Ends ends, bool deliverExits) {
-    std::vector<Pair> ended;
+    // On top of the pairs that calls further out are still delivering; by index, since those
+    // an exit hook ends go on top again.
+    const std::size_t first = _ended.size();
     std::erase_if(_pairs, [&](const Pair& pair) {
         if (ends(*pair.a) || ends(*pair.b)) {
-            ended.push_back(pair);
+            _ended.push_back(pair);
             return true;
         }
         return false;
     });
-    if (deliverExits) {
-        for (const Pair& pair : ended) {
-            Deliver(pair, Contact::Exit);
-        }
+    const std::size_t last = _ended.size();
+    for (std::size_t i = first; i < last && deliverExits; ++i) {
+        const Pair pair = _ended[i];
+        Deliver(pair, Contact::Exit);
     }
+    _ended.resize(first);
 }
 
 void PhysicsWorld::EndContacts(const core::GameObject& root) {
@@ -202,6 +196,7 @@ void PhysicsWorld::EndContacts(const core::GameObject& root) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
     body._world = this;
+    body._changed = true;
     body._body->setUserPointer(&body);
     body._body->setUserIndex(kBodyIndex);
     // Gravity is set per body, so that useGravity can turn it off.
@@ -211,23 +206,37 @@ void PhysicsWorld::Register(Rigidbody& body) {
         auto* collider = dynamic_cast<Collider*>(component.get());
         if (collider && collider->_world == this) {
             body._colliders.push_back(collider);
+            collider->_bodies.push_back(&body);
         }
     }
+    body._parts.reserve(body._colliders.size());
+    Reserve();
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
     RemoveFromBullet(body);
     for (Collider* part : body._parts) {
         part->_partOf = nullptr;
+        part->_changed = true;
     }
     body._parts.clear();
+    for (Collider* collider : body._colliders) {
+        std::erase(collider->_bodies, &body);
+    }
     body._colliders.clear();
     body._world = nullptr;
     std::erase(_bodies, &body);
 }
 
+void PhysicsWorld::Reserve() {
+    _changedColliders.reserve(_colliders.capacity());
+    _changedBodies.reserve(_bodies.capacity());
+    _world->Reserve(_colliders.capacity() + _bodies.capacity());
+}
+
 void PhysicsWorld::RemoveFromBullet(Collider& collider) {
     if (collider._inWorld) {
+        _world->Forget(*collider._object);
         _world->removeCollisionObject(collider._object.get());
         collider._inWorld = false;
     }
@@ -235,15 +244,91 @@ void PhysicsWorld::RemoveFromBullet(Collider& collider) {
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& body) {
     if (body._inWorld) {
+        _world->Forget(*body._body);
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;
+        body._parked = false;
+    }
+}
+
+void PhysicsWorld::Refilter(btCollisionObject& object, Filter filter, bool always) {
+    _broadphase->SetFilter(*object.getBroadphaseHandle(), filter.group, filter.mask, always,
+                           *_dispatcher);
+}
+
+void PhysicsWorld::CollectChanges() {
+    if (_layersChanged) {
+        _layersChanged = false;
+        for (Collider* collider : _colliders) {
+            collider->_changed = true;
+        }
+        for (Rigidbody* body : _bodies) {
+            body->_changed = true;
+        }
+    }
+    // Only a look at each: whether it is wanted, and whether its transform moved; the work is
+    // done for what changed.
+    _changedColliders.clear();
+    for (Collider* collider : _colliders) {
+        const bool wanted = Wanted(*collider);
+        if (wanted != collider->_wanted || collider->_changed) {
+            collider->_wanted = wanted;
+            collider->_changed = true;
+            for (Rigidbody* body : collider->_bodies) {
+                body->_changed = true;  // its shape may be another
+            }
+        } else if (wanted && !collider->_partOf &&
+                   collider->GetTransform().WorldVersion() != collider->_syncedVersion) {
+            collider->_changed = true;
+        }
+        if (collider->_changed) {
+            _changedColliders.push_back(collider);
+        }
+    }
+    _changedBodies.clear();
+    for (Rigidbody* body : _bodies) {
+        const bool wanted = Wanted(*body);
+        if (wanted != body->_wanted) {
+            body->_wanted = wanted;
+            body->_changed = true;
+        } else if (wanted && body->GetTransform().WorldVersion() != body->_writtenVersion) {
+            body->_changed = true;  // moved by code, or scaled
+        }
+        if (body->_changed || body->_pushed) {
+            _changedBodies.push_back(body);
+        }
+    }
+}
+
+void PhysicsWorld::Relist(Collider& collider) {
+    if (!collider._changed) {
+        collider._changed = true;
+        _changedColliders.push_back(&collider);
+    }
+}
+
+void PhysicsWorld::ReleaseParts(Rigidbody& body) {
+    for (Collider* part : body._parts) {
+        part->_partOf = nullptr;
+        Relist(*part);
+    }
+    body._parts.clear();
+}
+
+void PhysicsWorld::CollectParts(Rigidbody& body) {
+    for (Collider* collider : body._colliders) {
+        if (!collider->_isTrigger && !collider->_partOf && collider->_wanted) {
+            collider->_partOf = &body;
+            body._parts.push_back(collider);
+            Relist(*collider);  // its own object leaves the pairs
+        }
     }
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
     const core::Transform& transform = collider.GetTransform();
-    // Most colliders stand still from step to step: their placement is worked out again, and
-    // their bounds by Bullet (World), only when their transform, centre or size changed.
+    // A collider is listed when something may have changed; its placement is worked out again,
+    // and its bounds by Bullet (BulletWorld), only when its transform, centre or size changed.
     bool placed = collider._inWorld && collider._syncedVersion == transform.WorldVersion() &&
                   collider._syncedCenter == collider._center;
     if (!placed) {
@@ -254,12 +339,6 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     }
     btCollisionShape& shape = collider.SyncShape(collider._syncedScale);
     btCollisionObject& object = *collider._object;
-    const int layer = ClampLayer(collider._layer);
-    const int group = static_cast<int>(std::uint32_t{1} << layer);
-    const int mask = static_cast<int>(_layerMasks[static_cast<std::size_t>(layer)]);
-    if (collider._inWorld && FilterDiffers(object, group, mask)) {
-        RemoveFromBullet(collider);
-    }
     if (object.getCollisionShape() != &shape ||
         collider._syncedShapeVersion != collider._shapeVersion) {
         object.setCollisionShape(&shape);
@@ -270,28 +349,29 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const int flags = object.getCollisionFlags();
     const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(collider._isTrigger ? flags | noResponse : flags & ~noResponse);
-    if (!placed || !collider._inWorld) {
-        object.setUserIndex2(kBoundsStale);
+    if (!placed) {
         const glm::vec3& center = collider._syncedWorldCenter;
         const glm::quat rotation = transform.Rotation();
         object.setWorldTransform(
             btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
                         btVector3(center.x, center.y, center.z)));
     }
+    const Filter filter = FilterOf(collider._layer);
     if (!collider._inWorld) {
         // Explicit groups: Bullet's defaults would drop pairs of static objects with others.
-        _world->addCollisionObject(&object, group, mask);
+        _world->addCollisionObject(&object, filter.group, filter.mask);
         collider._inWorld = true;
+    } else {
+        Refilter(object, filter, false);
+    }
+    if (!placed && filter.mask != 0) {
+        _world->Bound(object);
     }
 }
 
-void PhysicsWorld::CollectParts(Rigidbody& body) {
-    body._parts.clear();
-    for (Collider* collider : body._colliders) {
-        if (!collider->_isTrigger && !collider->_partOf && Wanted(*collider)) {
-            collider->_partOf = &body;
-            body._parts.push_back(collider);
-        }
+void PhysicsWorld::Park(Collider& collider) {
+    if (collider._inWorld) {
+        Refilter(*collider._object, Filter{0, 0}, false);
     }
 }
 
@@ -333,24 +413,39 @@ btCollisionShape& PhysicsWorld::SyncBodyShape(Rigidbody& body, const glm::vec3& 
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
+    if (body._changed) {
+        PlaceBody(body);
+    }
+    btRigidBody& rb = *body._body;
+    if (!body._isKinematic) {
+        const btVector3 velocity = ToBullet(body._velocity);
+        const btVector3 angularVelocity = ToBullet(body._angularVelocity);
+        if (velocity != rb.getLinearVelocity() || angularVelocity != rb.getAngularVelocity() ||
+            body._force != glm::vec3(0.0f)) {
+            rb.activate();
+        }
+        rb.setLinearVelocity(velocity);
+        rb.setAngularVelocity(angularVelocity);
+        rb.applyCentralForce(ToBullet(body._force));
+    }
+    body._force = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::PlaceBody(Rigidbody& body) {
     btRigidBody& rb = *body._body;
     const core::Transform& transform = body.GetTransform();
     const glm::vec3 previousOffset = body._centerOffset;
     btCollisionShape& shape = SyncBodyShape(body, transform.LossyScale());
-    int group = 0;  // a body without colliders meets nothing
-    int mask = 0;
-    if (!body._parts.empty()) {
-        const int layer = ClampLayer(body._parts.front()->_layer);
-        group = static_cast<int>(std::uint32_t{1} << layer);
-        mask = static_cast<int>(_layerMasks[static_cast<std::size_t>(layer)]);
-    }
+    // A body without colliders meets nothing.
+    const Filter filter =
+        body._parts.empty() ? Filter{0, 0} : FilterOf(body._parts.front()->_layer);
     const bool kinematic = body._isKinematic;
-    if (body._inWorld && (rb.getCollisionShape() != &shape || FilterDiffers(rb, group, mask) ||
-                          rb.isKinematicObject() != kinematic)) {
-        // Bullet picks pair algorithms by shape and sorts bodies by kind as they are added.
+    if (body._inWorld && rb.isKinematicObject() != kinematic) {
+        // Bullet sorts bodies by kind as they are added.
         RemoveFromBullet(body);
     }
-    if (rb.getCollisionShape() != &shape) {
+    const bool reshaped = rb.getCollisionShape() != &shape;
+    if (reshaped) {
         rb.setCollisionShape(&shape);
     }
 
@@ -371,15 +466,19 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
     const glm::quat rotation = transform.Rotation();
     const btTransform placement(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
                                 ToBullet(transform.TransformPoint(body.CenterOfMass())));
+    const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+    const bool joins = !body._inWorld || body._parked || reshaped ||
+                       proxy->m_collisionFilterGroup != filter.group ||
+                       proxy->m_collisionFilterMask != filter.mask;
     if (!body._inWorld) {
         const int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         rb.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
-        // Kinematic bodies would fall asleep and stop being moved.
-        rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
+    if (joins) {
+        // Placed and awake as a body that has just joined, looking for its pairs afresh.
+        rb.forceActivationState(AwakeState(kinematic));
         rb.setCenterOfMassTransform(placement);
         rb.setInterpolationWorldTransform(placement);
-        _world->addRigidBody(&rb, group, mask);
-        body._inWorld = true;
     } else if (kinematic) {
         // Bullet takes the kinematic body's velocity from this move.
         rb.setWorldTransform(placement);
@@ -389,20 +488,35 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
         rb.setCenterOfMassTransform(placement);
         rb.activate();
     }
-    rb.updateInertiaTensor();
-
-    if (!kinematic) {
-        const btVector3 velocity = ToBullet(body._velocity);
-        const btVector3 angularVelocity = ToBullet(body._angularVelocity);
-        if (velocity != rb.getLinearVelocity() || angularVelocity != rb.getAngularVelocity() ||
-            body._force != glm::vec3(0.0f)) {
-            rb.activate();
-        }
-        rb.setLinearVelocity(velocity);
-        rb.setAngularVelocity(angularVelocity);
-        rb.applyCentralForce(ToBullet(body._force));
+    if (!body._inWorld) {
+        _world->addRigidBody(&rb, filter.group, filter.mask);
+        body._inWorld = true;
+    } else if (joins) {
+        Refilter(rb, filter, reshaped);
     }
-    body._force = glm::vec3(0.0f);
+    body._parked = false;
+    rb.updateInertiaTensor();
+    // Dynamic bodies are bounded in every step while awake, kinematic ones when moved.
+    if (kinematic || filter.mask == 0) {
+        _world->StopMoving(rb);
+    } else {
+        _world->StartMoving(rb);
+    }
+    if (kinematic && filter.mask != 0) {
+        _world->Bound(rb);
+    }
+    body._writtenVersion = transform.WorldVersion();
+}
+
+void PhysicsWorld::Park(Rigidbody& body) {
+    if (!body._inWorld || body._parked) {
+        return;
+    }
+    btRigidBody& rb = *body._body;
+    Refilter(rb, Filter{0, 0}, false);
+    rb.forceActivationState(DISABLE_SIMULATION);
+    _world->StopMoving(rb);
+    body._parked = true;
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& body, float step) {
@@ -415,6 +529,7 @@ void PhysicsWorld::WriteBack(Rigidbody& body, float step) {
     transform.SetPosition(ToGlm(placement.getOrigin()) - rotation * body._centerOffset);
     body._writtenPosition = transform.Position();
     body._writtenRotation = transform.Rotation();
+    body._writtenVersion = transform.WorldVersion();
     body._velocity = ToGlm(rb.getLinearVelocity()) / (1.0f + body._drag * step);
     body._angularVelocity = ToGlm(rb.getAngularVelocity()) / (1.0f + body._angularDrag * step);
     rb.setLinearVelocity(ToBullet(body._velocity));
@@ -471,28 +586,31 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::StepPhysics(float step) {
-    for (Collider* collider : _colliders) {
-        collider->_partOf = nullptr;
-    }
-    for (Rigidbody* body : _bodies) {
-        if (Wanted(*body)) {
-            CollectParts(*body);
-        } else {
-            RemoveFromBullet(*body);
-            body->_parts.clear();
+    CollectChanges();
+    for (Rigidbody* body : _changedBodies) {
+        if (body->_changed) {
+            ReleaseParts(*body);
+            if (body->_wanted) {
+                CollectParts(*body);
+            }
         }
     }
-    for (Collider* collider : _colliders) {
-        if (Wanted(*collider) && !collider->_partOf) {
+    for (Collider* collider : _changedColliders) {
+        if (collider->_wanted && !collider->_partOf) {
             SyncCollider(*collider);
         } else {
-            RemoveFromBullet(*collider);
+            Park(*collider);
         }
+        collider->_changed = false;
     }
-    for (Rigidbody* body : _bodies) {
-        if (Wanted(*body)) {
+    for (Rigidbody* body : _changedBodies) {
+        if (body->_wanted) {
             SyncBody(*body);
+        } else {
+            Park(*body);
         }
+        body->_changed = false;
+        body->_pushed = false;
     }
     // Bullet keeps contact points from step to step and only re-measures them, which goes stale
     // when a shape changes size; trigger pairs start every step from fresh contacts instead.
@@ -506,7 +624,7 @@ void PhysicsWorld::StepPhysics(float step) {
     // No substeps: exactly one internal step of `step` seconds.
     _world->stepSimulation(step, 0, step);
     for (Rigidbody* body : _bodies) {
-        if (body->_inWorld && !body->_isKinematic) {
+        if (body->_inWorld && !body->_parked && !body->_isKinematic) {
             WriteBack(*body, step);
         }
     }

@@ -9,13 +9,11 @@
 
 #include "engine/core/FrameSystem.h"
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
 class btConstraintSolver;
-class btDiscreteDynamicsWorld;
 
 namespace engine::core {
 class GameObject;
@@ -23,21 +21,25 @@ class GameObject;
 
 namespace engine::physics {
 
+class BulletWorld;
 class Collider;
+class LayerBroadphase;
 class Rigidbody;
 
 /// The physics world: a Bullet dynamics world with gravity (0, -9.81, 0), stepped by the frame
 /// loop (add it with FrameLoop::AddSystem). Each step it places every enabled collider of an
-/// active object that is not part of a body, and every kinematic body, at its transform; moves
-/// the dynamic bodies by exactly one step and writes their placement back to their transforms;
-/// and delivers trigger contacts
-/// (pairs in real contact, not just touching bounds, with at least one trigger) to every
-/// component of both objects: OnTriggerEnter for a new pair, OnTriggerStay for one that goes on,
-/// OnTriggerExit for one that ended or whose collider was disabled, deactivated or destroyed.
-/// Pairs are delivered in the order of their colliders' creation. Two colliders of the same
-/// object never make a pair. Components marked for destruction get no trigger hooks. Contacts
-/// are found where the objects are at the start of the step. Colliders (and bodies) on layers
-/// that do not collide neither push each other nor make trigger pairs.
+/// active object that is not part of a body, and every kinematic body, at its transform (only
+/// those whose transform or settings changed since the last step need it); moves the dynamic
+/// bodies by exactly one step and writes their placement back to their transforms; and delivers
+/// trigger contacts (pairs in real contact, not just touching bounds, with at least one trigger)
+/// to every component of both objects: OnTriggerEnter for a new pair, OnTriggerStay for one that
+/// goes on, OnTriggerExit for one that ended or whose collider was disabled, deactivated or
+/// destroyed. Pairs are delivered in the order of their colliders' creation. Two colliders of the
+/// same object never make a pair. Components marked for destruction get no trigger hooks.
+/// Contacts are found where the objects are at the start of the step. Colliders (and bodies) on
+/// layers that do not collide neither push each other nor make trigger pairs. A disabled collider
+/// or body, or one on an inactive object, keeps its Bullet object (so taking part again allocates
+/// nothing) but is out of every pair and does not move.
 class PhysicsWorld final : public core::FrameSystem {
 public:
     /// An empty world; it is not current until SetCurrent makes it so.
@@ -83,6 +85,12 @@ private:
         std::uint64_t serialB;
     };
     enum class Contact : unsigned char { Enter, Stay, Exit };
+    // A broadphase filter: the layer's bit and the layers it meets; both 0 for a layer that meets
+    // nothing, and for what is parked.
+    struct Filter {
+        int group;
+        int mask;
+    };
 
     void Register(Collider& collider);
     void Unregister(Collider& collider, bool deliverExits);
@@ -92,16 +100,29 @@ private:
     void EndPairs(Ends ends, bool deliverExits);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
-    void SyncCollider(Collider& collider);
-    void RemoveFromBullet(Collider& collider);
+    // Makes room in the lists of a step for every collider and body.
+    void Reserve();
+    // Lists the colliders and bodies that may have changed since the last step.
+    void CollectChanges();
+    // Lists a collider during a step, unless it is listed already.
+    void Relist(Collider& collider);
+    void ReleaseParts(Rigidbody& body);
     void CollectParts(Rigidbody& body);
+    void SyncCollider(Collider& collider);
+    void Park(Collider& collider);
     btCollisionShape& SyncBodyShape(Rigidbody& body, const glm::vec3& scale);
     void SyncBody(Rigidbody& body);
+    void PlaceBody(Rigidbody& body);
+    void Park(Rigidbody& body);
     void WriteBack(Rigidbody& body, float step);
+    // Gives `object` a filter (or, with `always`, a new shape): its old pairs go, and it looks
+    // for new ones.
+    void Refilter(btCollisionObject& object, Filter filter, bool always);
+    void RemoveFromBullet(Collider& collider);
     void RemoveFromBullet(Rigidbody& body);
+    Filter FilterOf(int layer) const;
     /// The mass a dynamic body is given for `mass`.
     static float UsableMass(float mass);
-    static int ClampLayer(int layer);
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
     void CollectPairs();
     static void Deliver(const Pair& pair, Contact contact);
@@ -109,17 +130,24 @@ private:
 
     std::unique_ptr<btCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<LayerBroadphase> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<BulletWorld> _world;
 
     // Row of each layer: bit n set when it collides with layer n.
     std::array<std::uint32_t, kLayerCount> _layerMasks;
+    // Set when a row changed: every filter is looked at again in the next step.
+    bool _layersChanged = false;
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
+    // What a step looks at: the colliders and bodies that may have changed.
+    std::vector<Collider*> _changedColliders;
+    std::vector<Rigidbody*> _changedBodies;
     std::vector<Pair> _pairs;
     std::vector<Pair> _current;
     std::vector<Pair> _merged;
+    // Pairs that EndPairs took out and is delivering the exits of.
+    std::vector<Pair> _ended;
     // Set while a step delivers its contacts; EndContacts waits for it to finish.
     bool _delivering = false;
     std::vector<const core::GameObject*> _endAfterStep;

@@ -29,6 +29,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_isKinematic) {
         return;
     }
+    _pushed = true;
     switch (mode) {
         case ForceMode::Force:
             _force += force;
@@ -46,6 +47,7 @@ glm::vec3 Rigidbody::CenterOfMass() const {
 void Rigidbody::SetCenterOfMass(const glm::vec3& center) {
     _centerOfMass = center;
     _hasCenterOfMass = true;
+    _changed = true;
 }
 
 glm::vec3 Rigidbody::InertiaTensor() const {
@@ -55,6 +57,7 @@ glm::vec3 Rigidbody::InertiaTensor() const {
 void Rigidbody::SetInertiaTensor(const glm::vec3& inertia) {
     _inertiaTensor = inertia;
     _hasInertiaTensor = true;
+    _changed = true;
 }
 
 void Rigidbody::Reflect(assets::TypeBuilder<Rigidbody>& type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
 
     /// Mass in kilograms; values below 0.001 count as 0.001.
     float Mass() const { return _mass; }
-    void SetMass(float mass) { _mass = mass; }
+    void SetMass(float mass) {
+        _mass = mass;
+        _changed = true;
+    }
     /// Linear drag per second (see the class comment).
     float Drag() const { return _drag; }
     void SetDrag(float drag) { _drag = drag; }
@@ -54,18 +58,28 @@ public:
     void SetAngularDrag(float angularDrag) { _angularDrag = angularDrag; }
     /// Whether gravity pulls the body.
     bool UseGravity() const { return _useGravity; }
-    void SetUseGravity(bool useGravity) { _useGravity = useGravity; }
+    void SetUseGravity(bool useGravity) {
+        _useGravity = useGravity;
+        _changed = true;
+    }
     /// A kinematic body is moved by code, not by forces.
     bool IsKinematic() const { return _isKinematic; }
-    void SetKinematic(bool isKinematic) { _isKinematic = isKinematic; }
+    void SetKinematic(bool isKinematic) {
+        _isKinematic = isKinematic;
+        _changed = true;
+    }
 
     /// World velocity in units per second, as of the last step and the changes made since.
     glm::vec3 Velocity() const { return _velocity; }
-    void SetVelocity(const glm::vec3& velocity) { _velocity = velocity; }
+    void SetVelocity(const glm::vec3& velocity) {
+        _velocity = velocity;
+        _pushed = true;
+    }
     /// World angular velocity in radians per second (axis × rate).
     glm::vec3 AngularVelocity() const { return _angularVelocity; }
     void SetAngularVelocity(const glm::vec3& angularVelocity) {
         _angularVelocity = angularVelocity;
+        _pushed = true;
     }
 
     /// Pushes the body through its centre of mass; `force` in world axes (see ForceMode).
@@ -78,14 +92,20 @@ public:
     /// Fixes the centre of mass (object's own axes) from the next step on.
     void SetCenterOfMass(const glm::vec3& center);
     /// Goes back to the automatic centre of mass from the next step on.
-    void ResetCenterOfMass() { _hasCenterOfMass = false; }
+    void ResetCenterOfMass() {
+        _hasCenterOfMass = false;
+        _changed = true;
+    }
     /// Diagonal of the inertia tensor in kg·m², about the centre of mass in the object's axes: the
     /// one set, or else Bullet's value for the shape and mass as of the last step.
     glm::vec3 InertiaTensor() const;
     /// Fixes the inertia tensor diagonal from the next step on.
     void SetInertiaTensor(const glm::vec3& inertia);
     /// Goes back to the automatic inertia tensor from the next step on.
-    void ResetInertiaTensor() { _hasInertiaTensor = false; }
+    void ResetInertiaTensor() {
+        _hasInertiaTensor = false;
+        _changed = true;
+    }
 
     /// Declares mass, drag, angularDrag, useGravity and isKinematic, and velocity and
     /// angularVelocity as run-time state (dumped, not set by templates).
@@ -114,6 +134,8 @@ private:
 
     // Kept by the physics world.
     PhysicsWorld* _world = nullptr;
+    // Kept in the Bullet world while the body takes no part (parked: out of every pair, not
+    // simulated), so that taking part again allocates nothing.
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btSphereShape> _ball;
@@ -127,10 +149,18 @@ private:
     glm::vec3 _appliedInertia{0.0f};
     // From the object's origin to the centre of mass, in its axes at its world scale.
     glm::vec3 _centerOffset{0.0f};
-    // The placement written back after the last step: a different one was set by code.
+    // The placement written back after the last step: a different one was set by code. The
+    // transform's version then (or when last placed) tells whether to look at all.
     glm::vec3 _writtenPosition{0.0f};
     glm::quat _writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t _writtenVersion = 0;
     bool _inWorld = false;
+    bool _parked = false;
+    // Taking part as of the last step. Listed to be looked at in the next one: for its shape,
+    // settings or placement, or (pushed) only for its velocities and force.
+    bool _wanted = false;
+    bool _changed = false;
+    bool _pushed = false;
 };
 
 }  // namespace engine::physics

@@ -18,7 +18,10 @@ public:
 
     /// Radius before the object's scale.
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        MarkChanged();
+    }
 
     /// Declares the collider's fields and `radius` for templates.
     static void Reflect(assets::TypeBuilder<SphereCollider>& type);

@@ -18,9 +18,14 @@ namespace floerunner::testing {
 /// benchmark: 60 rows of 5 still ice plates (box triggers, 1.5 apart along +Z), one box trigger
 /// moved by code along +Z at 1 unit per second, `pieces` small falling boxes pushed by a steady
 /// force and a small changing impulse every step (on a layer that meets neither itself nor the
-/// ice), and 4 sphere triggers whose radius changes every step.
+/// ice), and 4 sphere triggers whose radius changes every step. A piece that has fallen out
+/// starts again from where it was made, as `respawn` says.
 class IceField {
 public:
+    /// Moved back at once, or parked for a step (its contacts ended, its object deactivated) and
+    /// then handed out again, as the game's pool does with thrown pieces.
+    enum class Respawn { Teleport, Pool };
+
     static constexpr float kStep = 0.02f;
     static constexpr int kRows = 60;
     static constexpr int kColumns = 5;
@@ -28,7 +33,7 @@ public:
     static constexpr int kIceLayer = 1;
     static constexpr int kPieceLayer = 2;
 
-    explicit IceField(int pieces) {
+    explicit IceField(int pieces, Respawn respawn = Respawn::Teleport) : _respawn(respawn) {
         using engine::physics::BoxCollider;
         engine::physics::PhysicsWorld::SetCurrent(&_world);
         _loop.AddSystem(_world);
@@ -70,10 +75,18 @@ public:
         using engine::physics::ForceMode;
         for (std::size_t i = 0; i < _pieces.size(); ++i) {
             engine::physics::Rigidbody& piece = *_pieces[i];
+            engine::core::GameObject& object = piece.GetGameObject();
             engine::core::Transform& transform = piece.GetTransform();
-            if (transform.Position().y < -50.0f) {
-                transform.SetPosition(Spawn(static_cast<int>(i)));
-                piece.SetVelocity(glm::vec3(0.0f));
+            if (!object.ActiveSelf()) {
+                StartAgain(piece, static_cast<int>(i));
+                object.SetActive(true);
+            } else if (transform.Position().y < -50.0f) {
+                if (_respawn == Respawn::Pool) {
+                    _world.EndContacts(object);
+                    object.SetActive(false);
+                    continue;
+                }
+                StartAgain(piece, static_cast<int>(i));
             }
             const int k = static_cast<int>(i) * 7 + _steps * 13;
             piece.AddForce(glm::vec3(0.5f, 1.0f, 0.0f));
@@ -92,11 +105,16 @@ public:
 
 private:
     static float Z(int row) { return static_cast<float>(row) * kSpacing; }
+    static void StartAgain(engine::physics::Rigidbody& piece, int i) {
+        piece.GetTransform().SetPosition(Spawn(i));
+        piece.SetVelocity(glm::vec3(0.0f));
+    }
     static glm::vec3 Spawn(int i) {
         return glm::vec3(static_cast<float>(i % 5 - 2), 2.0f + static_cast<float>(i % 10),
                          Z(i % kRows));
     }
 
+    Respawn _respawn;
     engine::physics::PhysicsWorld _world;  // outlives the scene, whose colliders leave it
     engine::core::Scene _scene;
     engine::core::FrameLoop _loop{_scene};

@@ -3,6 +3,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/FrameLoop.h"
@@ -221,6 +222,39 @@ TEST_F(RigidbodyTest, LayersThatDoNotCollidePassThroughEachOther) {
         }
         Steps(1);
     }
+}
+
+// Thrown pieces: a layer that meets no layer makes no pairs at all, not even with a trigger they
+// fall through, and its bodies still fall; once it meets a layer again, a collider of it that
+// has been at rest all along pairs from the next step.
+TEST_F(RigidbodyTest, ALayerThatMeetsNothingMakesNoPairsButItsBodiesFall) {
+    constexpr int kPieces = 9;
+    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+        world.SetLayersCollide(kPieces, layer, false);
+    }
+    Box(glm::vec3(0, -1, 0)).GetComponent<BoxCollider>()->SetSize(glm::vec3(10, 0.2f, 10));
+    core::GameObject& gate = Box(glm::vec3(0.0f), true);
+    gate.GetComponent<BoxCollider>()->SetSize(glm::vec3(2, 1, 2));
+    Enters& entered = gate.AddComponent<Enters>();
+    std::vector<Rigidbody*> pieces;
+    for (int i = 0; i < 5; ++i) {
+        Rigidbody& piece = Body(glm::vec3(0.1f * static_cast<float>(i), 0, 0));
+        piece.GetGameObject().GetComponent<BoxCollider>()->SetLayer(kPieces);
+        pieces.push_back(&piece);
+    }
+    Box(glm::vec3(0, 0, 1), true).GetComponent<BoxCollider>()->SetLayer(kPieces);
+    constexpr int kSteps = 30;
+    Steps(kSteps);
+    EXPECT_EQ(entered.count, 0);
+    EXPECT_EQ(world.TriggerPairCount(), 0);
+    for (const Rigidbody* piece : pieces) {
+        // Through the floor and each other, as if nothing were there.
+        EXPECT_NEAR(piece->Velocity().y, -9.81f * kStep * kSteps, 1e-3f);
+        EXPECT_NEAR(piece->GetTransform().Position().y, -9.81f * kStep * kStep * 465.0f, 1e-3f);
+    }
+    world.SetLayersCollide(kPieces, 0, true);
+    Steps(1);
+    EXPECT_EQ(entered.count, 1);  // the still trigger, not the pieces far below
 }
 
 TEST_F(RigidbodyTest, TemplatesKnowTheBodyAndItsFields) {

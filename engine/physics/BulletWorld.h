@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::physics {
+
+/// The Bullet dynamics world under a PhysicsWorld. Bullet bounds every active object in every
+/// step, and a bound that changes sends the broadphase looking for pairs; this world bounds only
+/// what may have moved: the objects handed to Bound (once, in the next step) and the bodies
+/// handed to StartMoving (in every step while they are awake). What meets nothing is never
+/// handed over, so it never looks for pairs.
+class BulletWorld final : public btDiscreteDynamicsWorld {
+public:
+    BulletWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
+                btConstraintSolver& solver, btCollisionConfiguration& configuration);
+
+    /// Makes room for `objects` objects in the lists, so that stepping never grows them.
+    void Reserve(std::size_t objects);
+    /// Bounds `object` again in the next step.
+    void Bound(btCollisionObject& object);
+    /// Bounds `body` in every step while it is awake, until StopMoving.
+    void StartMoving(btRigidBody& body);
+    void StopMoving(btRigidBody& body);
+    /// Takes `object` off every list (before it leaves the world).
+    void Forget(btCollisionObject& object);
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void updateAabbs() override;
+
+private:
+    std::vector<btCollisionObject*> _stale;
+    std::vector<btRigidBody*> _moving;
+};
+
+}  // namespace engine::physics
