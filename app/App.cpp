@@ -44,6 +44,7 @@ GameSession::Options SessionOptions(const Options& options) {
     o.dataDir = options.dataDir;
     o.builtInAssets = BuiltInAssets();
     o.assetsOverlay = options.assetsOverlay;
+    o.scene = options.scene;
     o.seed = options.seed;
     o.width = options.width;
     o.height = options.height;

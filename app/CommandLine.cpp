@@ -1,11 +1,17 @@
 #include "app/CommandLine.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
+
+#include "engine/assets/Resources.h"
 
 namespace floerunner {
 
@@ -39,12 +45,42 @@ std::string FrameTime(const std::string& text) {
     return {};
 }
 
+// A whole number from `least` to `most`. CLI11's own ranges print the largest double in full
+// (hundreds of digits); this says the range in words. The text is read as CLI11 reads an integer.
+std::function<std::string(const std::string&)> WholeNumber(std::int64_t least, std::int64_t most) {
+    return [least, most](const std::string& text) -> std::string {
+        std::int64_t n = 0;
+        if (CLI::detail::lexical_cast(text, n) && n >= least && n <= most) {
+            return {};
+        }
+        return "must be a whole number from " + std::to_string(least) + " to " +
+               std::to_string(most) + ", got \"" + text + "\"";
+    };
+}
+
+// A resource path, named without its ".json"; whether the scene is there, and whether it loads,
+// the session says.
+std::string ScenePath(const std::string& text) {
+    if (std::string fault = engine::assets::Resources::PathFault(text); !fault.empty()) {
+        return fault;
+    }
+    constexpr std::string_view kJson = ".json";
+    if (text.size() > kJson.size() &&
+        text.compare(text.size() - kJson.size(), kJson.size(), kJson) == 0) {
+        return "a resource path names no file extension: use \"" +
+               text.substr(0, text.size() - kJson.size()) + "\", not \"" + text + "\"";
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     Options o;
     CLI::App cli{"FloeRunner: sail the frozen sea, break the ice, bring the penguins home.",
                  "floerunner"};
+    cli.add_option("--scene", o.scene, "resource path of the scene to load (default scenes/Main)")
+        ->check(ScenePath);
     cli.add_flag("--headless", o.headless, "run without a window or sound device");
     std::string size;
     cli.add_option("--size", size, "screen size in pixels, WxH (default 540x960)")
@@ -62,11 +98,12 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--screenshot", o.screenshot, "write the last frame as a PNG file")
         ->check(AbsentOrRegularFile);
     cli.add_option("--frames", o.frames, "run this many frames, then quit the normal way")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
     cli.add_option("--dt", o.dt,
                    "fixed frame time in seconds (default: the clock in a window, 1/60 headless)")
         ->check(FrameTime);
-    cli.add_option("--seed", o.seed, "seed of the random generator, for a repeatable run");
+    cli.add_option("--seed", o.seed, "seed of the random generator, for a repeatable run")
+        ->check(WholeNumber(0, std::numeric_limits<unsigned>::max()));
     cli.add_option("--data-dir", o.dataDir, "folder of the stored settings (default: user data)");
     cli.add_option("--assets-overlay", o.assetsOverlay,
                    "folder searched for resources before the built-in assets")
@@ -79,7 +116,7 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     auto* trace = cli.add_option("--trace", o.trace, "write the scene's state as JSON lines")
                       ->check(AbsentOrRegularFile);
     cli.add_option("--trace-every", o.traceEvery, "frames between trace lines")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()))
         ->needs(trace);
 
     ParsedCommandLine result;

@@ -8,6 +8,8 @@ namespace floerunner {
 
 /// What the command line asks of a run. See docs/cli.md.
 struct Options {
+    /// Resource path of the scene to load.
+    std::string scene = "scenes/Main";
     bool headless = false;
     int frames = 0;  ///< 0: no limit
     /// Fixed frame time; without it a window runs on the clock and headless runs at 1/60 s.

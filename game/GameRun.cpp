@@ -33,6 +33,14 @@ void GameRun::Begin(engine::run::RunContext& run) {
         for (int layer = 0; layer < engine::physics::PhysicsWorld::kLayerCount; ++layer) {
             physics->SetLayersCollide(GameConstants::ICE_PIECES_LAYER, layer, false);
         }
+        // A level's own objects wait only for the ship, and icebergs break plates too: kept
+        // apart, however many of them stand in one spot they make no pairs among themselves.
+        constexpr int icebergs = GameConstants::ICEBERGS_LAYER;
+        constexpr int track = GameConstants::TRACK_OBJECTS_LAYER;
+        physics->SetLayersCollide(icebergs, icebergs, false);
+        physics->SetLayersCollide(icebergs, track, false);
+        physics->SetLayersCollide(track, track, false);
+        physics->SetLayersCollide(track, GameConstants::ICE_LAYER, false);
     }
     run.AtEnd(&GameRun::End);
 }

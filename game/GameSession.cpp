@@ -85,6 +85,7 @@ GameSession::GameSession(const Options& options)
     if (_window) {
         _input.Add(*_window);
     }
+    _script.SetAppEvents(&_run->AppEvents());  // the script's focus and pause lines
     _input.Add(_script);
     _input.Add(_pointer);
     _run->AddFrameSystems({&_input}, _gl.get());

@@ -1,6 +1,8 @@
 #include "RegisterGameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/analytics/FB_Analytics.h"
+#include "game/analytics/GA_Analytics.h"
 #include "game/audio/AudioMaster.h"
 #include "game/camera/CameraController.h"
 #include "game/crowd/AnimalsPack.h"
@@ -21,6 +23,8 @@
 #include "game/ship/InputPanel.h"
 #include "game/ship/PlayerController.h"
 #include "game/ship/ShipModelController.h"
+#include "game/template/Level.h"
+#include "game/template/Map.h"
 #include "game/ui/BadCollectEffect.h"
 #include "game/ui/CollectEffect.h"
 #include "game/ui/CompleteWindow.h"
@@ -66,8 +70,12 @@ void RegisterGameComponents() {
     registry.Add<Settings>("Settings");
     registry.Add<Rotator>("Rotator");
     registry.Add<TickEffect>("TickEffect");
+    registry.Add<Map>("Map");
+    registry.Add<Level>("Level");
     registry.Add<Vantor::Creative::CreativeHand>("CreativeHand");
     registry.Add<Vantor::Saves::GameStatusHelper>("GameStatusHelper");
+    registry.Add<GA_Analytics>("GA_Analytics");
+    registry.Add<FB_Analytics>("FB_Analytics");
 }
 
 }  // namespace FloeRunner

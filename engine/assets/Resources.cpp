@@ -30,8 +30,39 @@ State& TheState() {
     return state;
 }
 
-// Empty when the path is well formed, else what is wrong with it.
-std::string PathFault(std::string_view path) {
+bool Inside(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path r = fs::weakly_canonical(root, ec);
+    const fs::path f = fs::weakly_canonical(file, ec);
+    if (ec) {
+        return false;
+    }
+    auto [rootEnd, fileIt] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+    return rootEnd == r.end();
+}
+
+// What a file that is there but is not a regular file is, for Find's reason.
+std::string NotRegular(const fs::file_status& status, const std::error_code& ec) {
+    switch (status.type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::not_found:
+            return "a link to nothing";
+        default:
+            return "something that cannot be examined" + (ec ? " (" + ec.message() + ")" : "");
+    }
+}
+
+}  // namespace
+
+std::string Resources::PathFault(std::string_view path) {
     if (path.empty()) {
         return "empty resource path";
     }
@@ -52,19 +83,6 @@ std::string PathFault(std::string_view path) {
         rest = rest.substr(slash + 1);
     }
 }
-
-bool Inside(const fs::path& root, const fs::path& file) {
-    std::error_code ec;
-    const fs::path r = fs::weakly_canonical(root, ec);
-    const fs::path f = fs::weakly_canonical(file, ec);
-    if (ec) {
-        return false;
-    }
-    auto [rootEnd, fileIt] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
-    return rootEnd == r.end();
-}
-
-}  // namespace
 
 void Resources::SetRoots(fs::path builtIn, fs::path overlay) {
     TheState().builtIn = std::move(builtIn);
@@ -88,8 +106,19 @@ fs::path Resources::Find(std::string_view path, std::string_view extension, std:
             }
             const fs::path file = *root / (std::string(path) + std::string(extension));
             std::error_code ec;
-            if (!fs::is_regular_file(file, ec)) {
-                continue;
+            const fs::file_status status = fs::status(file, ec);
+            if (status.type() == fs::file_type::not_found) {
+                // A link to nothing is there, and as wrong as a folder; nothing at all is absent.
+                if (!fs::is_symlink(fs::symlink_status(file, ec))) {
+                    continue;
+                }
+            }
+            if (!fs::is_regular_file(status)) {
+                // A candidate that is there but cannot be read whole is refused, not passed over
+                // for the next root's file: the one meant to be read is this one.
+                fault = "resource \"" + std::string(path) + "\" is " + NotRegular(status, ec) +
+                        ", not a regular file: " + file.string();
+                break;
             }
             if (!Inside(*root, file)) {
                 fault = "resource \"" + std::string(path) + "\" leads out of its root";

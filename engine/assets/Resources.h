@@ -19,6 +19,10 @@ public:
     /// nesting of files, which costs stack while they load. Real ones nest two or three deep.
     static constexpr std::size_t kMaxNesting = 16;
 
+    /// Empty when `path` is a well-formed resource path (relative, '/' between names, no empty,
+    /// "." or ".." parts), else what is wrong with it.
+    static std::string PathFault(std::string_view path);
+
     /// Sets the roots and forgets every loaded template. An empty overlay means none.
     static void SetRoots(std::filesystem::path builtIn, std::filesystem::path overlay = {});
     static const std::filesystem::path& BuiltInRoot();

@@ -4,11 +4,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <string>
+#include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/JsonLinesLog.h"
 
 namespace engine::platform {
 
@@ -37,7 +36,7 @@ constexpr Rumble kRumbles[] = {
 struct State {
     bool enabled = true;
     std::vector<HapticPulse> played;
-    std::ofstream log;
+    JsonLinesLog log{"haptics log"};
     bool controllersTried = false;
     bool controllersAvailable = false;
 };
@@ -151,16 +150,7 @@ void Haptics::ClearRecord() {
 }
 
 void Haptics::SetLogFile(const std::filesystem::path& file) {
-    std::ofstream& log = TheState().log;
-    log.close();
-    log.clear();
-    if (file.empty()) {
-        return;
-    }
-    log.open(file, std::ios::trunc);
-    if (!log) {
-        core::Log::Warning("cannot write the haptics log " + file.string());
-    }
+    TheState().log.Open(file);
 }
 
 const char* Haptics::Name(HapticPulse pulse) {
@@ -185,13 +175,12 @@ void Haptics::Play(HapticPulse pulse) {
         return;
     }
     s.played.push_back(pulse);
-    if (s.log.is_open()) {
+    if (s.log.IsOpen()) {
         // Formatted in place: the names need no escaping, and a pulse in play allocates nothing.
         char line[64];
-        std::snprintf(line, sizeof line, "{\"pulse\":\"%s\",\"frame\":%d}\n", Name(pulse),
-                      core::Time::FrameCount());
-        s.log << line;
-        s.log.flush();
+        const int length = std::snprintf(line, sizeof line, "{\"pulse\":\"%s\",\"frame\":%d}",
+                                         Name(pulse), core::Time::FrameCount());
+        s.log.Write(std::string_view(line, static_cast<std::size_t>(length)));
     }
     RumbleFor(pulse);
 }

@@ -18,12 +18,18 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-constexpr std::array<std::pair<std::string_view, Kind>, 4> kKindNames = {{
+// The word after the frame; "focus" is followed by "lost" or "gained".
+constexpr std::array<std::pair<std::string_view, Kind>, 6> kKindNames = {{
     {"down", Kind::Down},
     {"move", Kind::Move},
     {"up", Kind::Up},
     {"key", Kind::Key},
+    {"pause", Kind::Pause},
+    {"resume", Kind::Resume},
 }};
+constexpr std::string_view kFocus = "focus";
+constexpr std::string_view kFocusLost = "lost";
+constexpr std::string_view kFocusGained = "gained";
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
@@ -166,6 +172,45 @@ std::string ReadCoordinate(std::string_view& rest, std::string_view name, float&
     return {};
 }
 
+// The focus change after "focus".
+std::string ReadFocus(std::string_view& rest, Kind& kind) {
+    const std::string_view word = TakeField(rest);
+    if (word.empty()) {
+        return "missing \"lost\" or \"gained\" after \"focus\"";
+    }
+    if (word == kFocusLost) {
+        kind = Kind::FocusLost;
+    } else if (word == kFocusGained) {
+        kind = Kind::FocusGained;
+    } else {
+        return "expected \"lost\" or \"gained\" after \"focus\", got " + Quoted(word);
+    }
+    return {};
+}
+
+// What follows the event's word: the pointer's X and Y, the key's name, the focus change, or
+// nothing (pause, resume).
+std::string ReadArguments(std::string_view& rest, InputEvent& event) {
+    switch (event.kind) {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+            if (std::string problem = ReadCoordinate(rest, "X", event.x); !problem.empty()) {
+                return problem;
+            }
+            return ReadCoordinate(rest, "Y", event.y);
+        case Kind::Key:
+            return ReadKeyName(rest, event.key);
+        case Kind::FocusLost:
+        case Kind::FocusGained:
+            return ReadFocus(rest, event.kind);
+        case Kind::Pause:
+        case Kind::Resume:
+            return {};
+    }
+    return {};
+}
+
 std::string ReadEvent(std::string_view line, InputEvent& event) {
     std::string_view rest = line;
     if (std::string problem = ReadFrame(TakeField(rest), event.frame); !problem.empty()) {
@@ -177,15 +222,16 @@ std::string ReadEvent(std::string_view line, InputEvent& event) {
     }
     const auto named = std::find_if(kKindNames.begin(), kKindNames.end(),
                                     [&](const auto& entry) { return entry.first == kind; });
-    if (named == kKindNames.end()) {
-        return "expected \"down\", \"move\", \"up\" or \"key\", got " + Quoted(kind);
+    if (named != kKindNames.end()) {
+        event.kind = named->second;
+    } else if (kind == kFocus) {
+        event.kind = Kind::FocusLost;  // which one, the next word says
+    } else {
+        return "expected \"down\", \"move\", \"up\", \"key\", \"focus\", \"pause\" or "
+               "\"resume\", got " +
+               Quoted(kind);
     }
-    event.kind = named->second;
-    std::string problem =
-        event.kind == Kind::Key ? ReadKeyName(rest, event.key) : ReadCoordinate(rest, "X", event.x);
-    if (problem.empty() && event.kind != Kind::Key) {
-        problem = ReadCoordinate(rest, "Y", event.y);
-    }
+    std::string problem = ReadArguments(rest, event);
     if (problem.empty() && !IsBlank(rest)) {
         problem = "extra text after the event";
     }
@@ -271,6 +317,14 @@ std::string InputScript::Format(const InputEvent& event) {
     switch (event.kind) {
         case Kind::Key:
             return line + " key " + FormatKeyName(event.key);
+        case Kind::FocusLost:
+            return line + " focus lost";
+        case Kind::FocusGained:
+            return line + " focus gained";
+        case Kind::Pause:
+            return line + " pause";
+        case Kind::Resume:
+            return line + " resume";
         case Kind::Down:
             line += " down ";
             break;

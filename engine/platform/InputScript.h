@@ -11,7 +11,8 @@
 namespace engine::platform {
 
 /// A scripted run of input events, one per line: "FRAME down X Y", "FRAME move X Y",
-/// "FRAME up X Y" or "FRAME key NAME", with frames that never decrease; LF or CRLF line ends.
+/// "FRAME up X Y" or "FRAME key NAME", and the app's own "FRAME focus lost", "FRAME focus gained",
+/// "FRAME pause" and "FRAME resume", with frames that never decrease; LF or CRLF line ends.
 /// NAME is plain or in double quotes with \", \\ and \xHH escapes (docs/input-scripts.md).
 class InputScript {
 public:
@@ -30,8 +31,9 @@ public:
     std::span<const InputEvent> EventsAt(int frame) const;
 
     /// One script line for `event`, without a line end; Parse reads it back to exactly the same
-    /// event, bit for bit, for every event Parse can give (frame >= 0, finite X and Y). A key name
-    /// is quoted when it is empty or holds a blank, a control character, '"' or '#'.
+    /// event, bit for bit, for every event Parse can give (frame >= 0, finite X and Y; X and Y 0
+    /// and no key name for the app's own events). A key name is quoted when it is empty or holds
+    /// a blank, a control character, '"' or '#'.
     static std::string Format(const InputEvent& event);
 
 private:

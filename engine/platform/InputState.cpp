@@ -37,6 +37,11 @@ void InputState::Apply(const InputEvent& event) {
             }
             ++_keyCount;
             break;
+        case InputEvent::Kind::FocusLost:
+        case InputEvent::Kind::FocusGained:
+        case InputEvent::Kind::Pause:
+        case InputEvent::Kind::Resume:
+            break;  // the app's own events are no input; they go to the app events
     }
 }
 

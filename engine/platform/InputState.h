@@ -16,7 +16,8 @@ class InputState {
 public:
     /// Starts a new frame: clears what happened this frame, keeps the held state and position.
     void BeginFrame();
-    /// Records one event of the current frame.
+    /// Records one pointer or key event of the current frame (the app's own events, focus and
+    /// pause, are no input and are ignored).
     void Apply(const InputEvent& event);
 
     /// True when the pointer went down during this frame.

@@ -152,7 +152,11 @@ void SdlWindow::Feed(int frame, InputState& state) {
     auto pointer = [&](InputEvent::Kind kind, float x, float y) {
         Apply(InputEvent{frame, kind, x, y, {}}, state);
     };
-    auto app = [this](auto report) {
+    // The app's own events are recorded too (with live input), so that a replay has them.
+    auto app = [&](InputEvent::Kind kind, auto report) {
+        if (_liveInput) {
+            Record(InputEvent{frame, kind, 0.0f, 0.0f, {}});
+        }
         if (_appEvents) {
             report(*_appEvents);
         }
@@ -169,26 +173,26 @@ void SdlWindow::Feed(int frame, InputState& state) {
                         UpdateScreenSize();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        app([](AppEvents& a) { a.Focus(true); });
+                        app(InputEvent::Kind::FocusGained, [](AppEvents& a) { a.Focus(true); });
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        app([](AppEvents& a) { a.Focus(false); });
+                        app(InputEvent::Kind::FocusLost, [](AppEvents& a) { a.Focus(false); });
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        app([](AppEvents& a) { a.Pause(true); });
+                        app(InputEvent::Kind::Pause, [](AppEvents& a) { a.Pause(true); });
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        app([](AppEvents& a) { a.Pause(false); });
+                        app(InputEvent::Kind::Resume, [](AppEvents& a) { a.Pause(false); });
                         break;
                     default:
                         break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                app([](AppEvents& a) { a.Pause(true); });
+                app(InputEvent::Kind::Pause, [](AppEvents& a) { a.Pause(true); });
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                app([](AppEvents& a) { a.Pause(false); });
+                app(InputEvent::Kind::Resume, [](AppEvents& a) { a.Pause(false); });
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -231,6 +235,10 @@ void SdlWindow::Apply(const InputEvent& event, InputState& state) {
         return;
     }
     state.Apply(event);
+    Record(event);
+}
+
+void SdlWindow::Record(const InputEvent& event) {
     if (_recording) {
         *_recording << InputScript::Format(event) << '\n';
     }

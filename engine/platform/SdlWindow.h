@@ -47,8 +47,8 @@ public:
     void Feed(int frame, InputState& state) override;
     /// Where focus and pause changes go (not owned; null: nowhere).
     void SetAppEvents(AppEvents* events) { _appEvents = events; }
-    /// Writes every live input event in the input-script format, one line each (not owned;
-    /// null: no recording).
+    /// Writes every live input event in the input-script format, one line each, the focus and
+    /// pause changes among them (not owned; null: no recording).
     void SetRecording(std::ostream* out) { _recording = out; }
     /// Makes this window's GL context the current one.
     void MakeCurrent();
@@ -68,6 +68,7 @@ private:
     SdlWindow() = default;
     void UpdateScreenSize();
     void Apply(const InputEvent& event, InputState& state);
+    void Record(const InputEvent& event);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;

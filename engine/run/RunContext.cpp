@@ -12,10 +12,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SocialService.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RegisterRenderComponents.h"
@@ -53,6 +55,10 @@ RunContext::RunContext(const Setup& setup)
     Haptics::ClearRecord();
     Haptics::SetLogFile(setup.dataDir / "haptics.jsonl");
     Haptics::Prepare();
+    platform::AnalyticsService::Reset();
+    platform::AnalyticsService::SetLogFile(setup.dataDir / "analytics.jsonl");
+    platform::SocialService::Reset();
+    platform::SocialService::SetLogFile(setup.dataDir / "social.jsonl");
 
     _settings = std::make_unique<platform::StoredSettings>(setup.dataDir / "settings.json");
     platform::StoredSettings::SetCurrent(_settings.get());
@@ -122,6 +128,10 @@ RunContext::~RunContext() {
     Haptics::SetEnabled(_previousHapticsEnabled);
     Haptics::ClearRecord();
     Haptics::SetLogFile({});
+    platform::AnalyticsService::Reset();
+    platform::AnalyticsService::SetLogFile({});
+    platform::SocialService::Reset();
+    platform::SocialService::SetLogFile({});
 }
 
 }  // namespace engine::run

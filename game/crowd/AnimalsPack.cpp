@@ -103,16 +103,20 @@ float AnimalsPack::Percent() const {
     return _maxCount == 0 ? 0.0f : static_cast<float>(_count) / static_cast<float>(_maxCount);
 }
 
+int AnimalsPack::UsableMax(int maxCount) {
+    // More could never be handed out at once: the pool would recycle the crowd's own penguins.
+    return std::clamp(maxCount, 0, GameConstants::MAX_POOLED_PENGUINS);
+}
+
 void AnimalsPack::Prepare(int count, int maxCount) {
-    SetCount(count);
-    _maxCount = maxCount;
-    if (_count > maxCount) {
-        SetCount(maxCount);
+    // A level may ask for any number: fewer than none is none.
+    SetCount(std::max(count, 0));
+    _maxCount = UsableMax(maxCount);
+    if (_count > _maxCount) {
+        SetCount(_maxCount);
     }
-    // Room for the most it can hold, so that growing allocates nothing (within what the pool can
-    // ever hand out).
-    const auto room =
-        static_cast<std::size_t>(std::clamp(maxCount, 0, GameConstants::MAX_ANIMALS_COUNT));
+    // Room for the most it can hold, so that growing allocates nothing.
+    const auto room = static_cast<std::size_t>(_maxCount);
     _animals.reserve(room);
     _newPositions.reserve(room);
     _places.reserve(room);
@@ -142,11 +146,14 @@ void AnimalsPack::Prepare(int count, int maxCount) {
     }
 }
 
-void AnimalsPack::TakePenguins(int count) {
+std::size_t AnimalsPack::TakePenguins(int count) {
     _taken.clear();
-    if (!ObjectsPool::Instance(GetScene())
-             .CreateObjects(ObjectType::Penguin, count, &GetGameObject(), _taken)) {
-        return;
+    const bool taken = ObjectsPool::Instance(GetScene())
+                           .CreateObjects(ObjectType::Penguin, count, &GetGameObject(), _taken);
+    // Taken after the pool is asked: a penguin it recycled from this very crowd has left it.
+    const std::size_t first = _animals.size();
+    if (!taken) {
+        return first;
     }
     for (PoolingObject* object : _taken) {
         auto* penguin = dynamic_cast<Penguin*>(object);
@@ -157,12 +164,14 @@ void AnimalsPack::TakePenguins(int count) {
         }
         _animals.emplace_back(penguin);
     }
+    return first;
 }
 
 void AnimalsPack::AdoptAnimals() {
     for (const Ref<Penguin>& penguin : _animals) {
         if (penguin) {
             penguin->GetTransform().SetParent(&GetTransform());
+            penguin->SetOwner(&GetGameObject());
         }
     }
 }
@@ -302,9 +311,9 @@ int AnimalsPack::ChangeAnimalsCount(int x) {
     SetCount(newCount);
 
     _animals.resize(existing);
-    TakePenguins(newCount - static_cast<int>(existing));
+    const std::size_t first = TakePenguins(newCount - static_cast<int>(existing));
     const float spread = 2.0f * Penguin::PENGUIN_RADIUS();
-    for (std::size_t i = existing; i < _animals.size(); ++i) {
+    for (std::size_t i = first; i < _animals.size(); ++i) {
         if (Penguin* penguin = _animals[i].Get()) {
             Transform& t = penguin->GetTransform();
             t.SetParent(&GetTransform());
@@ -443,6 +452,24 @@ void AnimalsPack::LevelChanged(LevelSettings* /*ls*/) {
 void AnimalsPack::CheckForExistability() {
     if (_status == AnimalStatus::Fly || _status == AnimalStatus::FlyOut) {
         ClearAndDestroy();
+    }
+}
+
+void AnimalsPack::LoseToPool(PoolingObject& object) {
+    const auto found = std::find_if(_animals.begin(), _animals.end(),
+                                    [&object](const auto& p) { return p.Get() == &object; });
+    if (found == _animals.end()) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(found - _animals.begin());
+    const bool counted = index < Held();
+    _animals.erase(found);
+    // The places follow the crowd's order: the lost penguin's place goes with it.
+    if (index < _newPositions.size()) {
+        _newPositions.erase(_newPositions.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    if (counted) {
+        SetCount(_count - 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/crowd/Penguin.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/RestartableObject.h"
+#include "game/pool/PoolingObject.h"
 
 namespace engine::core {
 class Scene;
@@ -20,21 +21,22 @@ class Transform;
 
 namespace FloeRunner {
 
-class PoolingObject;
-
 /// A crowd of pooled penguins handled as one thing: a scene object "animalsPack" whose children
-/// stand on concentric rings. It counts them against a maximum and reports every change, grows
-/// by taking penguins from the pool that walk to their places, throws penguins off in a pack of
-/// their own that flies away, flies whole to another pack and merges into it, and cheers.
-class AnimalsPack : public RestartableObject {
+/// stand on concentric rings. It counts them against a maximum (at most what the pool can hand
+/// out) and reports every change, grows by taking penguins from the pool that walk to their
+/// places, throws penguins off in a pack of their own that flies away, flies whole to another
+/// pack and merges into it, and cheers. It owns the penguins it holds, so that a penguin the
+/// pool recycles for someone else leaves it.
+class AnimalsPack : public RestartableObject, public PoolingObject::Holder {
 public:
     /// Sets the global crowd dispersion, one value for all packs (0 until set; the end of a run
     /// sets it back to 0).
     static void ApplyAnimalsDispersion(float x);
     static float AnimalsDispersion() { return s_animalsDispersion; }
 
-    /// A new pack of `animalsCount` penguins from the pool (at most `maxCount`) in `scene`,
-    /// under `host` (null: at the top level) keeping its world placement; callers place it.
+    /// A new pack of `animalsCount` penguins from the pool (at most `maxCount`, which is cut to
+    /// 0 .. MAX_POOLED_PENGUINS) in `scene`, under `host` (null: at the top level) keeping its
+    /// world placement; callers place it.
     static AnimalsPack& Create(engine::core::Scene& scene, int animalsCount, int maxCount,
                                engine::core::Transform* host);
     /// A new pack at the world origin holding `animals`, which keep their world placement.
@@ -53,8 +55,8 @@ public:
     /// Stores the count; when it changes, raises ChangeCountEvent, then ChangePercentEvent.
     void SetCount(int v);
     int MaxCount() const { return _maxCount; }
-    /// A new maximum; no penguin moves and nobody is told.
-    void SetMaxCount(int x) { _maxCount = x; }
+    /// A new maximum, cut to 0 .. MAX_POOLED_PENGUINS; no penguin moves and nobody is told.
+    void SetMaxCount(int x) { _maxCount = UsableMax(x); }
     /// Count / MaxCount, or 0 when MaxCount is 0.
     float Percent() const;
     AnimalStatus Status() const { return _status; }
@@ -96,6 +98,9 @@ public:
     void LevelChanged(LevelSettings* ls) override;
     /// Gives the penguins back to the pool before the level object that may hold the pack goes.
     void OnLevelDestroyed() override;
+    /// The pool took `object` for another holder: if the crowd holds it, it leaves the crowd
+    /// (and its place), and the count falls by one, told as any loss is.
+    void LoseToPool(PoolingObject& object) override;
 
     /// Declares `_xCrowdScale`, `_zCrowdScale`, `_dispersionCf`, and the run-time state.
     static void Reflect(engine::assets::TypeBuilder<AnimalsPack>& type);
@@ -111,9 +116,13 @@ protected:
 
 private:
     static AnimalsPack& CreateEmpty(engine::core::Scene& scene);
-    /// Adds `count` penguins from the pool, owned by this pack, to the end of the crowd.
-    void TakePenguins(int count);
-    /// Puts every penguin under the pack, keeping its world placement.
+    /// `maxCount` within what a crowd can hold: 0 to the pool's most penguins.
+    static int UsableMax(int maxCount);
+    /// Adds `count` penguins from the pool, owned by this pack, to the end of the crowd; the
+    /// index of the first of them.
+    std::size_t TakePenguins(int count);
+    /// Puts every penguin under the pack, keeping its world placement, and makes the pack its
+    /// owner.
     void AdoptAnimals();
     /// The ring places of `count` penguins at the pack's dispersion times `dispersionCf`.
     static void Layout(int count, float dispersionCf, std::vector<glm::vec3>& places);

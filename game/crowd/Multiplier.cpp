@@ -1,5 +1,8 @@
 #include "game/crowd/Multiplier.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/assets/TypeBuilder.h"
@@ -52,7 +55,12 @@ void Multiplier::OnTriggerEnter(engine::physics::Collider& col) {
     _isActive = false;
     ShipDeck* deck = ShipDeck::OfCurrentPlayer();
     if (AnimalsPack* pack = deck ? deck->ShippingAnimalsPack() : nullptr) {
-        pack->ChangeAnimalsCount(pack->Count() * _multiplierValue);
+        // Wide, and cut to what a count can say: a level's value may be any 32-bit number, and
+        // the crowd stops at its maximum anyway.
+        const std::int64_t gain = std::int64_t{pack->Count()} * _multiplierValue;
+        pack->ChangeAnimalsCount(static_cast<int>(
+            std::clamp<std::int64_t>(gain, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max())));
     }
     if (_markingCircle) {
         if (ObjectsPool* pool = ObjectsPool::Current()) {

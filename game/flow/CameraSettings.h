@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/assets/Reflect.h"
+#include "game/flow/TuningCodec.h"
 
 namespace FloeRunner {
 
@@ -13,6 +16,9 @@ class CameraSettings {
 public:
     /// Declares the fields under their own names, in declaration order.
     static void Reflect(engine::assets::StructFields<CameraSettings>& fields);
+    /// Brings every value within TuningCheck::LARGEST, each change with a warning. Done as a
+    /// scene's asset is copied.
+    void CheckValues();
 
     /// Offset of the following camera from the ship.
     const glm::vec3& FollowCamPos() const { return _followCamPosition; }
@@ -33,3 +39,8 @@ private:
 };
 
 }  // namespace FloeRunner
+
+/// The asset as a scene object holds it: checked as it is copied.
+template <>
+struct engine::assets::FieldCodec<std::shared_ptr<FloeRunner::CameraSettings>>
+    : FloeRunner::TuningCodec<FloeRunner::CameraSettings> {};

@@ -41,8 +41,15 @@ public:
     static constexpr int ICE_LAYER = 8;
     /// Collision layer of the thrown ice pieces, which meet nothing.
     static constexpr int ICE_PIECES_LAYER = 9;
+    /// Collision layer of a level's icebergs, which meet the ship and break the ice plates but
+    /// meet nothing else of the level.
+    static constexpr int ICEBERGS_LAYER = 10;
+    /// Collision layer of a level's pickup spots, gates and geysers, which meet only the ship.
+    static constexpr int TRACK_OBJECTS_LAYER = 11;
     /// The most penguins in any crowd.
     static constexpr std::int32_t MAX_ANIMALS_COUNT = 100;
+    /// The most penguins the pool ever makes, and so the most that crowds can hold in all.
+    static constexpr std::int32_t MAX_POOLED_PENGUINS = 250;
 
     /// `count` places (y = 0) on concentric rings round the origin, filled from the inside out:
     /// as many per ring as its circumference holds for objects of radius r = `i_objectRadius`

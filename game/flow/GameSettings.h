@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "game/flow/TuningCodec.h"
 
 namespace FloeRunner {
 
@@ -14,6 +16,10 @@ class GameSettings {
 public:
     /// Declares the fields under their own names, in declaration order.
     static void Reflect(engine::assets::StructFields<GameSettings>& fields);
+    /// Brings what the game cannot play into range, each change with a warning: at least one
+    /// life; 1 to MAX_POOLED_PENGUINS on the ship; volumes and losses as shares of 0 to 1; the
+    /// penguin size and dispersion within TuningCheck::LARGEST. Done as a scene's asset is copied.
+    void CheckValues();
 
     /// Lives of the ship per run.
     std::int32_t MaxLives() const { return _maxLives; }
@@ -56,3 +62,8 @@ private:
 };
 
 }  // namespace FloeRunner
+
+/// The asset as a scene object holds it: checked as it is copied.
+template <>
+struct engine::assets::FieldCodec<std::shared_ptr<FloeRunner::GameSettings>>
+    : FloeRunner::TuningCodec<FloeRunner::GameSettings> {};

@@ -1,5 +1,6 @@
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
 #include <typeindex>
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,45 @@ bool RootHasLevelSettings(const engine::assets::Template& level) {
         }
     }
     return false;
+}
+
+// The flow does not link the physics: a collider is known by the template fields that every
+// collider declares.
+bool IsCollider(const engine::assets::ComponentEntry& component) {
+    return component.type != nullptr && component.type->FindField("isTrigger") != nullptr &&
+           component.type->FindField("layer") != nullptr;
+}
+
+struct Size {
+    int objects = 0;
+    int colliders = 0;
+};
+
+// Nested templates are already expanded into the tree; its depth is bounded by the parser.
+void Measure(const engine::assets::TemplateNode& node, Size& size) {
+    ++size.objects;
+    size.colliders +=
+        static_cast<int>(std::count_if(node.components.begin(), node.components.end(), IsCollider));
+    for (const engine::assets::TemplateNode& child : node.children) {
+        Measure(child, size);
+    }
+}
+
+// Why the level cannot be played, or empty.
+std::string TooLarge(const engine::assets::Template& level) {
+    Size size;
+    Measure(level.Root(), size);
+    const auto more = [](int count, const char* what, int most) {
+        return "holds " + std::to_string(count) + " " + what + ", more than the " +
+               std::to_string(most) + " a level may have";
+    };
+    if (size.objects > LevelManager::MAX_LEVEL_OBJECTS) {
+        return more(size.objects, "objects", LevelManager::MAX_LEVEL_OBJECTS);
+    }
+    if (size.colliders > LevelManager::MAX_LEVEL_COLLIDERS) {
+        return more(size.colliders, "colliders", LevelManager::MAX_LEVEL_COLLIDERS);
+    }
+    return {};
 }
 
 }  // namespace
@@ -71,6 +111,11 @@ LevelSettings* LevelManager::LoadLevel(int x) {
     if (!RootHasLevelSettings(*level)) {
         Log::Error("LevelManager: level template \"" + path +
                    "\" has no LevelSettings on its root; keeping the level in the scene");
+        return _currentLevelSettings.Get();
+    }
+    if (const std::string why = TooLarge(*level); !why.empty()) {
+        Log::Error("LevelManager: level template \"" + path + "\" (" + level->File() + ") " + why +
+                   "; keeping the level in the scene");
         return _currentLevelSettings.Get();
     }
     if (engine::core::GameObject* old = _currentLevelObject.Get()) {

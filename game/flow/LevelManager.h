@@ -16,12 +16,21 @@ class LevelSettings;
 /// the end of the frame) and creates the new one, whose components wake during the copy.
 class LevelManager : public engine::core::Component {
 public:
+    /// The most objects a level template may hold, every object of its nested templates counted
+    /// (the shipped levels have under a hundred): a larger one is refused, so that a level costs
+    /// bounded memory.
+    static constexpr int MAX_LEVEL_OBJECTS = 40000;
+    /// The most colliders a level template may hold (the shipped levels have under thirty): a
+    /// larger one is refused, so that a physics step costs bounded time.
+    static constexpr int MAX_LEVEL_COLLIDERS = 10000;
+
     /// Resource path of the level template with this index: "Levels/Level_" + index.
     static std::string LevelPath(int index);
 
     /// Loads level `x`, wrapped into [0, levels count). Returns the settings of the level in the
-    /// scene afterwards: the new one, or, when its template is missing or has no LevelSettings
-    /// on its root (logged as an error), the previous one, kept (null when there is none).
+    /// scene afterwards: the new one, or, when its template is missing, has no LevelSettings on
+    /// its root or holds more than MAX_LEVEL_OBJECTS objects or MAX_LEVEL_COLLIDERS colliders
+    /// (logged as an error naming the file), the previous one, kept (null when there is none).
     LevelSettings* LoadLevel(int x);
     /// LoadLevel(Saves.Level).
     LevelSettings* LoadLevel();

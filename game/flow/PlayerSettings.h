@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/assets/Reflect.h"
+#include "game/flow/TuningCodec.h"
 
 namespace FloeRunner {
 
@@ -10,6 +13,10 @@ class PlayerSettings {
 public:
     /// Declares the fields under their own names, in declaration order.
     static void Reflect(engine::assets::StructFields<PlayerSettings>& fields);
+    /// Brings what the game cannot play into range, each change with a warning: the ship's
+    /// speed and the shift speed above 0 (else their defaults), every value within
+    /// TuningCheck::LARGEST. Done as a scene's asset is copied.
+    void CheckValues();
 
     /// Forward speed of the ship along the track, in track units per second.
     float PlayerSpeed() const { return _playerSpeed; }
@@ -37,3 +44,8 @@ private:
 };
 
 }  // namespace FloeRunner
+
+/// The asset as a scene object holds it: checked as it is copied.
+template <>
+struct engine::assets::FieldCodec<std::shared_ptr<FloeRunner::PlayerSettings>>
+    : FloeRunner::TuningCodec<FloeRunner::PlayerSettings> {};

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/flow/GameConstants.h"
 
 namespace FloeRunner {
 
@@ -29,7 +30,7 @@ struct Kind {
 // In the order the cells are built.
 constexpr std::array<Kind, 4> kKinds{{
     {ObjectType::SmallIceTriangle, "Prefabs/smallIceTriangle", 400},
-    {ObjectType::Penguin, "Prefabs/penguin", 250},
+    {ObjectType::Penguin, "Prefabs/penguin", GameConstants::MAX_POOLED_PENGUINS},
     {ObjectType::SmallIcebergPart, "Prefabs/smallIcebergPart", 4},
     {ObjectType::BigIcebergPart, "Prefabs/bigIcebergPart", 4},
 }};
@@ -101,12 +102,19 @@ PoolingObject* ObjectsPool::PoolCell::Get(engine::core::Transform& host, const g
             --_totalCount;
             continue;
         }
+        // Found before the recycling forgets the owner, and told last, with the cell in order
+        // again: the old holder's count changes and is heard.
+        const engine::core::GameObject* from = object->Owner();
+        auto* holder = from ? from->GetComponent<PoolingObject::Holder>() : nullptr;
         object->Reactivate(owner);
         object->GetTransform().SetParent(&host);
         if (position) {
             object->GetTransform().SetPosition(*position);
         }
         _existingObjects.splice(_existingObjects.end(), _existingObjects, oldest);
+        if (holder) {
+            holder->LoseToPool(*object);
+        }
         return object;
     }
 }

@@ -30,9 +30,10 @@ class ParticleSystem;
 namespace FloeRunner {
 
 /// The one registry of pooled objects: a cell per kind that hands objects out, takes them back
-/// and, at the kind's maximum, recycles the oldest one in use; and one reusable instance per
-/// particle effect. Made on first use and kept for the run; it destroys nothing. Once a kind
-/// has warmed up, handing out and taking back allocate nothing.
+/// and, at the kind's maximum, recycles the oldest one in use (telling the PoolingObject::Holder
+/// on its owner that it has lost it); and one reusable instance per particle effect. Made on
+/// first use and kept for the run; it destroys nothing. Once a kind has warmed up, handing out
+/// and taking back allocate nothing.
 class ObjectsPool : public engine::core::Component {
 public:
     /// One kind's objects: an idle stack, the handed-out ones oldest first, and the count of

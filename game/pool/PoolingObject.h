@@ -19,11 +19,24 @@ namespace FloeRunner {
 /// of its whole object tree.
 class PoolingObject : public RestartableObject {
 public:
+    /// What keeps pooled objects that it asked for (a crowd keeps its penguins): a component of
+    /// their owner, told when the pool recycles one of them for someone else, so that it stops
+    /// counting and placing it. The pool lies below its holders and reaches them only so.
+    class Holder {
+    public:
+        virtual ~Holder() = default;
+        /// The pool has handed `object`, owned by this holder until now, to a new owner.
+        virtual void LoseToPool(PoolingObject& object) = 0;
+    };
+
     ObjectType Type() const { return _type; }
     bool WaitInPool() const { return _waitInPool; }
     bool IsDestroyed() const { return _isDestroyed; }
     /// The holder that asked for the object; absent once it is destroyed.
     engine::core::GameObject* Owner() const { return _owner.Get(); }
+    /// Hands a handed-out object to another holder, without the pool (a crowd that takes over
+    /// another's penguins), so that the pool tells the right one when it recycles the object.
+    void SetOwner(engine::core::GameObject* owner) { _owner = owner; }
     /// Seconds of lifetime left.
     float Timer() const { return _timer; }
 

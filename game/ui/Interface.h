@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/flow/GameScreen.h"
 #include "game/flow/WindowType.h"
-#include "game/ui/Singleton.h"
+#include "game/flow/Singleton.h"
 
 namespace engine::ui {
 class Text;

@@ -69,6 +69,20 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLine) {
         {"--screenshot", fifo},
         {"--assets-overlay", "no-such-folder"},
         {"--trace-every", "5"},
+        {"--frames", "99999999999"},
+        {"--frames", "1.5"},
+        {"--trace", "t.jsonl", "--trace-every", "0"},
+        {"--trace", "t.jsonl", "--trace-every", "-3"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "x"},
+        {"--size", "10x10"},
+        {"--scene", ""},
+        {"--scene", "/scenes/Main"},
+        {"--scene", "scenes/../Main"},
+        {"--scene", "scenes//Main"},
+        {"--scene", "scenes\\Main"},
+        {"--scene", "scenes/Main.json"},
     };
     for (const auto& args : cases) {
         CaptureStderr();
@@ -79,6 +93,60 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLine) {
         EXPECT_THAT(err, HasSubstr("floerunner: ")) << args[0] << " " << args.back();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+}
+
+// A numeric option out of its range says the range in words, on one short line (CLI11's own
+// range check printed the largest double in full).
+TEST(CommandLineTest, NumericRangesAreSaidInWords) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "-1"}, "--frames: must be a whole number from 0 to 2147483647, got \"-1\""},
+        {{"--frames", "many"},
+         "--frames: must be a whole number from 0 to 2147483647, got \"many\""},
+        {{"--trace", "t.jsonl", "--trace-every", "0"},
+         "--trace-every: must be a whole number from 1 to 2147483647, got \"0\""},
+        {{"--seed", "-1"}, "--seed: must be a whole number from 0 to 4294967295, got \"-1\""},
+        {{"--dt", "5"}, "--dt: expected a frame time from 0.0001 to 1 seconds, got \"5\""},
+        {{"--size", "10x10"}, "--size: expected WIDTHxHEIGHT, each from 16 to 8192, got \"10x10\""},
+    };
+    for (const Case& c : cases) {
+        CaptureStderr();
+        const auto parsed = ParseArgs(c.args);
+        const std::string err = GetCapturedStderr();
+        EXPECT_EQ(parsed.exitCode, 2) << c.message;
+        EXPECT_EQ(err, "floerunner: " + std::string(c.message) + "\n");
+        EXPECT_LT(err.size(), 100u) << err;
+    }
+    // The ends of the ranges are taken.
+    const auto ends = ParseArgs({"--frames", "2147483647", "--seed", "4294967295", "--trace",
+                                 "t.jsonl", "--trace-every", "1"});
+    ASSERT_TRUE(ends.options);
+    EXPECT_EQ(ends.options->frames, 2147483647);
+    EXPECT_EQ(ends.options->seed, 4294967295u);
+    EXPECT_EQ(ends.options->traceEvery, 1);
+    ASSERT_TRUE(ParseArgs({"--frames", "0"}).options);
+}
+
+TEST(CommandLineTest, TheSceneIsAResourcePathAndTheMainOneByDefault) {
+    const auto plain = ParseArgs({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->scene, "scenes/Main");
+    const auto map = ParseArgs({"--scene", "scenes/Map"});
+    ASSERT_TRUE(map.options);
+    EXPECT_EQ(map.options->scene, "scenes/Map");
+
+    CaptureStderr();
+    EXPECT_FALSE(ParseArgs({"--scene", "scenes/Map.json"}).options);
+    EXPECT_EQ(GetCapturedStderr(),
+              "floerunner: --scene: a resource path names no file extension: use "
+              "\"scenes/Map\", not \"scenes/Map.json\"\n");
+    CaptureStderr();
+    EXPECT_FALSE(ParseArgs({"--scene", "../Main"}).options);
+    EXPECT_THAT(GetCapturedStderr(),
+                HasSubstr("--scene: resource path \"../Main\" leaves its root"));
 }
 
 class AppTest : public ::testing::Test {
@@ -532,6 +600,83 @@ TEST_F(AppTest, BrokenMainSceneExitsWithTwoNamingFileAndPointer) {
         EXPECT_EQ(Run(), 2);
         EXPECT_THAT(err, HasSubstr("Main.json: " + std::string(c.pointer) + ": ")) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+// A scene that is not there, or an overlay's scene that is there but not a regular file (a
+// folder, a FIFO, a link to nothing), is refused naming it, rather than passed over for the
+// built-in one.
+TEST_F(AppTest, ASceneThatCannotBeReadExitsWithTwoNamingIt) {
+    options.scene = "scenes/Nope";
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err, "floerunner: scenes/Nope: no resource \"scenes/Nope\"\n");
+
+    options.scene = "scenes/Main";
+    const std::filesystem::path main = overlay.Path() / "scenes/Main.json";
+    struct Case {
+        const char* kind;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(main); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(main.c_str(), 0600), 0); }},
+        {"a link to nothing",
+         [&] { std::filesystem::create_symlink(overlay.Path() / "gone.json", main); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::create_directories(main.parent_path());
+        std::filesystem::remove_all(main);
+        c.make();
+        EXPECT_EQ(Run(), 2);
+        EXPECT_EQ(err, "floerunner: scenes/Main: resource \"scenes/Main\" is " +
+                           std::string(c.kind) + ", not a regular file: " + main.string() + "\n");
+    }
+}
+
+// The map's own scene (assets/scenes/Map.json), named on the command line: the map loads the
+// level of the saved location; its spots, gates and icebergs are restartable objects, and the
+// first to wake makes the game manager, which adopts that level as the one placed in the scene
+// (no second level), makes the player and takes the scene's camera rig and interface.
+TEST_F(AppTest, TheMapSceneShowsTheInterfacesLevelLabel) {
+    for (const int level : {0, 4}) {
+        SCOPED_TRACE(level);
+        dir.Write("data/settings.json", R"({"Level": )" + std::to_string(level) + "}");
+        const std::string dump = (dir.Path() / "map.json").string();
+        const auto parsed = ParseArgs({"--headless", "--scene", "scenes/Map", "--frames", "30",
+                                       "--data-dir", options.dataDir, "--dump-state", dump});
+        ASSERT_TRUE(parsed.options);
+        options = *parsed.options;
+        ASSERT_EQ(Run(), 0) << err;
+        EXPECT_THAT(err, HasSubstr("\"Levels/Level_0\" carries no Level"));
+
+        const auto state = nlohmann::json::parse(TempDir::Read(dump));
+        std::string label = "no label";
+        std::vector<std::string> levels;
+        const nlohmann::json* map = nullptr;
+        const nlohmann::json* manager = nullptr;
+        for (const auto& object : state["objects"]) {
+            const auto& components = object["components"];
+            if (object["path"] == "INTERFACE/Start/Level") {
+                label = components["Text"]["text"];
+            }
+            if (components.contains("LevelSettings")) {
+                levels.push_back(object["path"]);
+            }
+            map = components.contains("Map") ? &components["Map"] : map;
+            manager = components.contains("GameManager") ? &components["GameManager"] : manager;
+        }
+        EXPECT_EQ(label, "LEVEL " + std::to_string(level + 1));
+        EXPECT_EQ(levels, std::vector<std::string>{"MAP/Level_0"});
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ((*map)["_status"], "Start");
+        EXPECT_EQ((*map)["_length"], 3);
+        EXPECT_EQ((*map)["_levelObject"]["ref"], "MAP/Level_0");
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ((*manager)["_status"], "AwaitStart");
+        EXPECT_EQ((*manager)["CurrentLevelSettings"]["ref"], "MAP/Level_0");
+        EXPECT_EQ((*manager)["CameraController"]["ref"], "CAMERA");
+        EXPECT_EQ((*manager)["PlayerController"]["ref"], "PLAYER");
     }
 }
 

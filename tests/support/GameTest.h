@@ -60,7 +60,7 @@ protected:
             case Kind::Up:
                 pointer.Up(x, y);
                 break;
-            case Kind::Key:
+            default:  // keys and the app's own events are no pointer's
                 break;
         }
     }

@@ -3,14 +3,20 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppEvents.h"
+#include "engine/platform/HeadlessInput.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/InputStage.h"
+#include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StoredSettings.h"
@@ -124,12 +130,95 @@ TEST_F(AppEventsTest, WindowTurnsPlatformEventsIntoAppEventsPointerInputAndAReco
     EXPECT_TRUE(Input::GetPointerDown());
     EXPECT_EQ(Input::PointerPosition(),
               glm::vec2(0.25f * float(Screen::Width()), 0.5f * float(Screen::Height())));
-    EXPECT_EQ(recording.str(), "7 down " + std::to_string(Screen::Width() / 4) + " " +
-                                   std::to_string(Screen::Height() / 2) + "\n");
+    // The app's own events are recorded with the input, in the order they came.
+    const std::string down = "7 down " + std::to_string(Screen::Width() / 4) + " " +
+                             std::to_string(Screen::Height() / 2) + "\n";
+    EXPECT_EQ(recording.str(), "7 focus lost\n7 pause\n" + down);
 
     input.BeginFrame(8);  // the press was this frame's only
     EXPECT_FALSE(Input::GetPointerDown());
     EXPECT_TRUE(Input::GetPointer());
+
+    SDL_Event restored = focus;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(restored);
+    SDL_Event gained = focus;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(gained);
+    input.BeginFrame(9);
+    EXPECT_THAT(listener.heard, ElementsAre("blur", "pause", "resume", "focus"));
+    EXPECT_EQ(recording.str(), "7 focus lost\n7 pause\n" + down + "9 resume\n9 focus gained\n");
+}
+
+// What a window recorded plays back the same: the script's focus and pause lines reach the app
+// events in their frames (and the settings are kept on the way out, as for live ones), its
+// pointer lines the input.
+TEST_F(AppEventsTest, ARecordingReplaysTheAppsOwnEvents) {
+    SdlWindow::Settings ws;
+    ws.width = 200;
+    ws.height = 400;
+    ws.offscreen = true;
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(ws, error);
+    if (!window) {
+        GTEST_SKIP() << error;
+    }
+    std::ostringstream recording;
+    window->SetRecording(&recording);  // the live run reports nowhere: only the replay is heard
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (const auto& [frame, what] :
+         {std::pair{3, SDL_WINDOWEVENT_FOCUS_LOST}, std::pair{3, SDL_WINDOWEVENT_MINIMIZED},
+          std::pair{6, SDL_WINDOWEVENT_RESTORED}, std::pair{6, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
+        e.window.event = what;
+        push(e);
+        InputStage live;
+        live.Add(*window);
+        live.BeginFrame(frame);
+    }
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.5f;
+    push(touch);
+    InputStage live;
+    live.Add(*window);
+    live.BeginFrame(6);
+    window.reset();
+    EXPECT_TRUE(listener.heard.empty());
+
+    std::istringstream text(recording.str());
+    HeadlessInput replay(InputScript::Parse(text, "recording"));
+    replay.SetAppEvents(&events);
+    InputState state;
+    const std::vector<std::vector<std::string>> heardAfter = {{},
+                                                              {},
+                                                              {},
+                                                              {"blur", "pause"},
+                                                              {"blur", "pause"},
+                                                              {"blur", "pause"},
+                                                              {"blur", "pause", "resume", "focus"}};
+    for (int frame = 0; frame < static_cast<int>(heardAfter.size()); ++frame) {
+        replay.BeginFrame(frame, state);
+        EXPECT_EQ(listener.heard, heardAfter[static_cast<std::size_t>(frame)]) << "frame " << frame;
+        EXPECT_EQ(state.PointerDownThisFrame(), frame == 6) << "frame " << frame;
+    }
+    EXPECT_EQ(StoredOnDisk(), 2);  // written after the blur and after the pause
+}
+
+// Without app events to report to, a script's focus and pause lines are dropped, and they are
+// never pointer input.
+TEST_F(AppEventsTest, AScriptWithoutAppEventsDropsTheAppsOwnLines) {
+    std::istringstream text("1 focus lost\n1 pause\n2 resume\n2 focus gained\n");
+    HeadlessInput replay(InputScript::Parse(text, "script"));
+    InputState state;
+    for (int frame = 0; frame < 3; ++frame) {
+        replay.BeginFrame(frame, state);
+        EXPECT_FALSE(state.PointerDownThisFrame());
+        EXPECT_FALSE(state.PointerHeld());
+    }
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 }  // namespace

@@ -83,9 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, BadInputScriptTest,
     ::testing::Values(
         BadScript{"UnknownKind", "0 tap 1 2",
-                  "taps.txt:1: expected \"down\", \"move\", \"up\" or \"key\", got \"tap\""},
+                  "taps.txt:1: expected \"down\", \"move\", \"up\", \"key\", \"focus\", "
+                  "\"pause\" or \"resume\", got \"tap\""},
         BadScript{"LineCountIncludesSkippedLines", "# taps\n\n0 down 1 2\n0 tap 1 2",
-                  "taps.txt:4: expected \"down\", \"move\", \"up\" or \"key\", got \"tap\""},
+                  "taps.txt:4: expected \"down\", \"move\", \"up\", \"key\", \"focus\", "
+                  "\"pause\" or \"resume\", got \"tap\""},
+        BadScript{"FocusSideways", "0 down 1 2\n3 focus sideways",
+                  "taps.txt:2: expected \"lost\" or \"gained\" after \"focus\", got "
+                  "\"sideways\""},
+        BadScript{"FocusWithoutChange", "3 focus",
+                  "taps.txt:1: missing \"lost\" or \"gained\" "
+                  "after \"focus\""},
+        BadScript{"FocusIsLowercase", "3 focus Lost",
+                  "taps.txt:1: expected \"lost\" or \"gained\" after \"focus\", got \"Lost\""},
+        BadScript{"ExtraAfterFocus", "3 focus lost now", "taps.txt:1: extra text after the event"},
+        BadScript{"ExtraAfterPause", "3 pause 1 2", "taps.txt:1: extra text after the event"},
+        BadScript{"ExtraAfterResume", "3 resume\tx", "taps.txt:1: extra text after the event"},
+        BadScript{"FocusAsAKindOfItsOwn", "3 lost",
+                  "taps.txt:1: expected \"down\", \"move\", "
+                  "\"up\", \"key\", \"focus\", \"pause\" or \"resume\", got \"lost\""},
         BadScript{"NegativeFrame", "-1 down 1 2", "taps.txt:1: frame -1 is negative"},
         BadScript{"FrameNotANumber", "x down 1 2",
                   "taps.txt:1: expected a frame number, got \"x\""},
@@ -135,7 +151,9 @@ TEST(InputScriptTest, LoadNamesTheFileInItsErrors) {
 
     const auto bad = dir.Write("bad.txt", "0 down 1 2\n0 tap 1 2\n");
     EXPECT_EQ(ErrorFrom([&] { InputScript::Load(bad); }),
-              bad.string() + ":2: expected \"down\", \"move\", \"up\" or \"key\", got \"tap\"");
+              bad.string() +
+                  ":2: expected \"down\", \"move\", \"up\", \"key\", \"focus\", "
+                  "\"pause\" or \"resume\", got \"tap\"");
 
     for (const auto& unreadable : {dir.Path() / "missing.txt", dir.Path()}) {
         const std::string error = ErrorFrom([&] { InputScript::Load(unreadable); });
@@ -153,6 +171,10 @@ TEST(InputScriptTest, FormattedEventsParseBackUnchanged) {
         {17, Kind::Move, Limits::denorm_min(), -Limits::min(), ""},
         {17, Kind::Up, -0.0f, 0.0f, ""},
         {17, Kind::Key, 0.0f, 0.0f, "Escape"},
+        {17, Kind::FocusLost, 0.0f, 0.0f, ""},
+        {18, Kind::Pause, 0.0f, 0.0f, ""},
+        {18, Kind::Resume, 0.0f, 0.0f, ""},
+        {18, Kind::FocusGained, 0.0f, 0.0f, ""},
         {std::numeric_limits<int>::max(), Kind::Key, 0.0f, 0.0f, "R"},
     };
     std::string recording;
@@ -166,6 +188,45 @@ TEST(InputScriptTest, FormattedEventsParseBackUnchanged) {
     ASSERT_EQ(parsed.size(), events.size());
     EXPECT_TRUE(std::signbit(parsed[5].x)) << "-0 came back as 0";
     EXPECT_EQ(InputScript::Format({12, Kind::Down, 40.5f, 300.0f, ""}), "12 down 40.5 300");
+}
+
+// The app's own events: focus lost and gained, pause and resume, in file order among the
+// pointer's and the keys', with the same blanks and line ends as any line.
+TEST(InputScriptTest, ParsesTheAppsOwnEvents) {
+    const InputScript script = ParseText(
+        "# the app goes away and comes back\n"
+        "2 down 10 20\n"
+        "2 focus lost\n"
+        "2\tpause  \r\n"
+        "  5   resume\n"
+        "5 focus\t gained \n"
+        "5 up 10 20\n");
+    const std::vector<InputEvent> expected = {
+        {2, Kind::Down, 10.0f, 20.0f, ""},      {2, Kind::FocusLost, 0.0f, 0.0f, ""},
+        {2, Kind::Pause, 0.0f, 0.0f, ""},       {5, Kind::Resume, 0.0f, 0.0f, ""},
+        {5, Kind::FocusGained, 0.0f, 0.0f, ""}, {5, Kind::Up, 10.0f, 20.0f, ""},
+    };
+    EXPECT_EQ(script.Events(), expected);
+    EXPECT_FALSE(expected[0].IsAppEvent());
+    EXPECT_TRUE(expected[1].IsAppEvent());
+    EXPECT_TRUE(expected[2].IsAppEvent());
+    EXPECT_TRUE(expected[3].IsAppEvent());
+    EXPECT_TRUE(expected[4].IsAppEvent());
+    EXPECT_FALSE((InputEvent{0, Kind::Key, 0.0f, 0.0f, "A"}).IsAppEvent());
+
+    EXPECT_EQ(InputScript::Format(expected[1]), "2 focus lost");
+    EXPECT_EQ(InputScript::Format(expected[2]), "2 pause");
+    EXPECT_EQ(InputScript::Format(expected[3]), "5 resume");
+    EXPECT_EQ(InputScript::Format(expected[4]), "5 focus gained");
+}
+
+// A focus or pause line keeps the frame rule: frames must not go backwards across them.
+TEST(InputScriptTest, TheAppsOwnEventsKeepTheFrameOrder) {
+    EXPECT_EQ(ErrorFrom([] { ParseText("4 focus lost\n3 focus gained\n"); }),
+              "taps.txt:2: frames go backwards (3 after 4)");
+    EXPECT_EQ(ErrorFrom([] { ParseText("4 pause\n2 down 1 1\n"); }),
+              "taps.txt:2: frames go backwards (2 after 4)");
+    EXPECT_EQ(ParseText("7 focus lost\n7 key A\n8 resume\n").EventsAt(7).size(), 2u);
 }
 
 struct KeyNameCase {

@@ -175,6 +175,60 @@ TEST_F(LevelManagerTest, AMissingOrBrokenTemplateKeepsTheLevelInTheScene) {
     EXPECT_EQ(LevelsUnder(four), 1);
 }
 
+// A level with more objects or colliders than a level may have is refused before any of it is
+// made: the error names its file, and the level in the scene stays. One fewer is played.
+TEST_F(LevelManagerTest, ALevelBeyondTheLimitsIsRefusedNamingItsFile) {
+    // A level's root and `children` objects, each with the components `components`.
+    const auto level = [](int children, const std::string& components) {
+        std::string list;
+        for (int i = 0; i < children; ++i) {
+            list += std::string(i == 0 ? "" : ",") + R"({"components": [)" + components + "]}";
+        }
+        return R"({"name": "Large", "components": [{"type": "LevelSettings"}], "children": [)" +
+               list + "]}";
+    };
+    const std::string collider = R"({"type": "SphereCollider", "isTrigger": true, "layer": 11})";
+    const int objects = LevelManager::MAX_LEVEL_OBJECTS;
+    const int colliders = LevelManager::MAX_LEVEL_COLLIDERS;
+    overlay.Write("Levels/Level_0.json", level(objects - 1, ""));
+    overlay.Write("Levels/Level_1.json", level(objects, ""));
+    overlay.Write("Levels/Level_2.json", level(colliders, collider));
+    overlay.Write("Levels/Level_3.json", level(colliders + 1, collider));
+    LevelManager& four = ManagerWithCount(4);
+    struct Case {
+        int x;
+        std::string error;  // empty: the level is played
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "level template \"Levels/Level_1\" (" +
+                (overlay.Path() / "Levels/Level_1.json").string() + ") holds " +
+                std::to_string(objects + 1) + " objects, more than the " + std::to_string(objects) +
+                " a level may have; keeping the level in the scene"},
+        {2, ""},
+        {3, "Level_3.json) holds " + std::to_string(colliders + 1) + " colliders, more than the " +
+                std::to_string(colliders) + " a level may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const LevelSettings* before = four.CurrentLevelSettings();
+        LogCapture log;
+        const LevelSettings* after = four.LoadLevel(c.x);
+        Frame();
+        if (c.error.empty()) {
+            ASSERT_NE(after, nullptr);
+            EXPECT_NE(after, before);
+            EXPECT_EQ(four.CurrentLevelIndex(), c.x);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(four.CurrentLevelIndex(), c.x - 1);
+            EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << c.error;
+        }
+        EXPECT_EQ(four.CurrentLevelSettings(), after);
+        EXPECT_EQ(LevelsUnder(four), 1);
+    }
+}
+
 TEST_F(LevelManagerTest, ANewLevelTellsTheGameManagerWhenItStarts) {
     using Status = GameManager::GameStatus;
     LogCapture log;  // no interface in this scene: the manager logs that

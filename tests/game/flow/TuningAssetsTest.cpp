@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SharedRecordCodec.h"
+#include "engine/core/Log.h"
 #include "game/flow/CameraSettings.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameSettings.h"
@@ -152,6 +154,93 @@ TEST_F(TuningTemplateTest, UnknownFieldIsATemplateError) {
                   R"({"components": [{"type": "TuningHolder", "_gameSettings": {"_lives": 2}}]})");
     EXPECT_THROW(engine::assets::Resources::LoadTemplate("Bad"), std::exception);
 }
+
+// A value of a scene's asset that the game cannot play, what it reads as once the asset is copied,
+// and the one warning that says so.
+struct CheckCase {
+    std::string name;
+    std::string fields;  // members of the holder's entry, each with a leading comma
+    std::function<double(const TuningHolder&)> read;
+    double expected;
+    std::string warning;  // empty: none
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TuningCheckTest : public TuningTemplateTest, public ::testing::WithParamInterface<CheckCase> {
+protected:
+    engine::core::LogCapture log;
+};
+
+TEST_P(TuningCheckTest, AnUnplayableValueIsBroughtIntoRangeWithAWarning) {
+    const CheckCase& c = GetParam();
+    const TuningHolder& holder = Load(c.fields);
+    EXPECT_FLOAT_EQ(c.read(holder), c.expected);
+    int warnings = 0;
+    for (const engine::core::LogLine& line : log.Lines()) {
+        warnings += line.level == engine::core::LogLevel::Warning ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, c.warning.empty() ? 0 : 1);
+    if (!c.warning.empty()) {
+        EXPECT_TRUE(log.Contains(engine::core::LogLevel::Warning, c.warning)) << c.warning;
+    }
+}
+
+double Lives(const TuningHolder& h) {
+    return h._gameSettings->MaxLives();
+}
+double OnShip(const TuningHolder& h) {
+    return h._gameSettings->MaxAnimalsOnShip();
+}
+double Speed(const TuningHolder& h) {
+    return h._playerSettings->PlayerSpeed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tuning, TuningCheckTest,
+    ::testing::Values(
+        CheckCase{"ADeckLargerThanThePool",
+                  R"(, "_gameSettings": {"_maxAnimalsOnShip": 2147483647})", OnShip, 250,
+                  "GameSettings: _maxAnimalsOnShip of 2147483647 is outside 1 to 250; using 250"},
+        CheckCase{"ANegativeDeck", R"(, "_gameSettings": {"_maxAnimalsOnShip": -1})", OnShip, 1,
+                  "GameSettings: _maxAnimalsOnShip of -1 is outside 1 to 250; using 1"},
+        CheckCase{"AFullDeckOfThePool", R"(, "_gameSettings": {"_maxAnimalsOnShip": 250})", OnShip,
+                  250, ""},
+        CheckCase{"NegativeLives", R"(, "_gameSettings": {"_maxLives": -1})", Lives, 1,
+                  "GameSettings: _maxLives of -1 is outside 1 to 2147483647; using 1"},
+        CheckCase{"TheMostLives", R"(, "_gameSettings": {"_maxLives": 2147483647})", Lives,
+                  2147483647, ""},
+        CheckCase{"ALossOfMoreThanAll", R"(, "_gameSettings": {"_geyserAnimalsDrop": 3e38})",
+                  [](const TuningHolder& h) { return h._gameSettings->GeyserAnimalsDrop(); }, 1,
+                  "GameSettings: _geyserAnimalsDrop of 3e+38 is outside 0 to 1; using 1"},
+        CheckCase{"ANegativeVolume", R"(, "_gameSettings": {"_soundEffectsVolume": -0.5})",
+                  [](const TuningHolder& h) { return h._gameSettings->SoundEffectsVolume(); }, 0,
+                  "GameSettings: _soundEffectsVolume of -0.5 is outside 0 to 1; using 0"},
+        CheckCase{"AHugePenguin", R"(, "_gameSettings": {"_penguinRadius": 3e38})",
+                  [](const TuningHolder& h) { return h._gameSettings->PenguinRadius(); }, 1e6,
+                  "GameSettings: _penguinRadius of 3e+38 is outside -1e+06 to 1e+06; using 1e+06"},
+        CheckCase{"AShipSailingBackwards", R"(, "_playerSettings": {"_playerSpeed": -1})", Speed, 1,
+                  "PlayerSettings: _playerSpeed of -1 must be above 0; using 1"},
+        CheckCase{"AShipStandingStill", R"(, "_playerSettings": {"_playerSpeed": 0})", Speed, 1,
+                  "PlayerSettings: _playerSpeed of 0 must be above 0; using 1"},
+        CheckCase{"AFastShip", R"(, "_playerSettings": {"_playerSpeed": 250})", Speed, 250, ""},
+        CheckCase{"AShiftThatNeverEnds", R"(, "_playerSettings": {"_shiftSpeed": -2})",
+                  [](const TuningHolder& h) { return h._playerSettings->ShiftSpeed(); }, 4,
+                  "PlayerSettings: _shiftSpeed of -2 must be above 0; using 4"},
+        CheckCase{"AHugeTurningRate", R"(, "_playerSettings": {"_rotationSpeed": -3e38})",
+                  [](const TuningHolder& h) { return h._playerSettings->RotationSpeed(); }, -1e6,
+                  "PlayerSettings: _rotationSpeed of -3e+38 is outside -1e+06 to 1e+06; using "
+                  "-1e+06"},
+        CheckCase{"AFarCamera", R"(, "_cameraSettings": {"_followCamPosition": [0, 3e38, -4]})",
+                  [](const TuningHolder& h) { return h._cameraSettings->FollowCamPos().y; }, 1e6,
+                  "CameraSettings: _followCamPosition[1] of 3e+38 is outside -1e+06 to 1e+06; "
+                  "using 1e+06"},
+        CheckCase{"TheDefaults",
+                  R"(, "_playerSettings": {}, "_cameraSettings": {}, "_gameSettings": {})", OnShip,
+                  100, ""}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(TuningCodec, WritesNullOrTheFields) {
     using Codec = engine::assets::FieldCodec<std::shared_ptr<PlayerSettings>>;
