@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
 
+#include "bench/ScratchFolder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/SdlWindow.h"
@@ -14,6 +17,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/run/RunContext.h"
+#include "game/GameSession.h"
+#include "game/SessionError.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -152,5 +159,44 @@ BENCHMARK(BM_GlFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The shipped level of 250 as the game draws it 15 s into a run (ice rows, the slab, icebergs,
+// a gate, the ship and its crowd, the interface): the session sails there from its start tap
+// without drawing, then that frame is drawn again and again, each finished before the clock stops.
+void BM_LevelFrame(benchmark::State& state) {
+    constexpr int kFrames = 900;
+    constexpr float kFrameTime = 1.0f / 60.0f;
+    floerunner::bench::ScratchFolder data("level-frame-bench");
+    std::ofstream(data.Path() / "settings.json") << R"({"Level": 1})";
+    FloeRunner::GameSession::Options options;
+    options.dataDir = data.Path();
+    options.builtInAssets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    options.seed = 1;
+    options.display = FloeRunner::GameSession::Display::Offscreen;
+    std::unique_ptr<FloeRunner::GameSession> session;
+    try {
+        session = std::make_unique<FloeRunner::GameSession>(options);
+    } catch (const FloeRunner::SessionError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    // The tap that starts the run, seen by frames 1 and 2.
+    session->Step(kFrameTime);
+    session->Pointer().Down(270, 600);
+    session->Step(kFrameTime);
+    session->Pointer().Up(270, 600);
+    while (session->Frame() < kFrames) {
+        session->Step(kFrameTime);
+    }
+    render::RenderSystem& drawing = session->Run().Drawing();
+    drawing.SetDrawing(true);
+    for (auto _ : state) {
+        drawing.Render();
+        glFinish();
+    }
+    state.counters["draw_calls"] = drawing.Backend().DrawCalls();
+    state.counters["instances"] = static_cast<double>(drawing.LastFrame().instances.size());
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

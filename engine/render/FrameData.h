@@ -79,7 +79,9 @@ struct FrameData {
     glm::vec4 waterColor{0.1f, 0.3f, 0.5f, 1.0f};
     float waterLevel = 0.0f;
 
-    /// Opaque batches first, then transparent ones; each sorted by shading and mesh.
+    /// Opaque batches first, nearest first (by their nearest instance), their instances nearest
+    /// first; then transparent ones by shading and mesh, their instances farthest first. Depth
+    /// is along the view direction to an instance's origin; equal depths keep creation order.
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
     /// The user interface, in drawing order (back to front): world batches in the scene after
@@ -98,8 +100,12 @@ struct FrameData {
     /// Makes the following quads part of the screen.
     void BeginScreenCanvas() { uiWorld = false; }
 
-    /// Appends a quad, joining the last batch when it has the same texture and canvas.
+    /// Appends a quad, joining the last batch when it has the same texture and canvas. A quad of
+    /// alpha 0 is left out: it changes no pixel, yet blending it would read every one it covers.
     void AddUiQuad(const UiQuad& quad) {
+        if (quad.color.a <= 0.0f) {
+            return;
+        }
         if (uiBatches.empty() || uiBatches.back().texture != quad.texture ||
             uiBatches.back().world != uiWorld || (uiWorld && uiBatches.back().model != uiModel)) {
             uiBatches.push_back(UiBatch{quad.texture, static_cast<int>(uiQuads.size()), 0, uiWorld,

@@ -1,7 +1,9 @@
 #include "engine/render/GlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -28,6 +30,67 @@ std::string Fogged(std::string_view fragment) {
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
+}
+
+// The sea is a square this far to each side of the camera: as far as the fog hides everything.
+float SeaHalfSize(const FrameData& frame) {
+    return frame.fogEnd;
+}
+
+// The rows of pixels [first, last), counted from the bottom, in which the sky can show past an
+// opaque sea: all but a band along the bottom (or the top) that the sea fills from side to side.
+std::pair<int, int> SkyRows(const FrameData& frame) {
+    const glm::mat4 toClip = frame.projection * frame.view;
+    const glm::mat4 toWorld = glm::inverse(toClip);
+    // Whether the sea is drawn at the middle of a row, at x: the ray through that point meets the
+    // sea's square short of the far plane, near which depth would round to the cleared value.
+    const auto sea = [&](float x, int row) {
+        const glm::vec2 ndc(2.0f * x / float(frame.width) - 1.0f,
+                            2.0f * (float(row) + 0.5f) / float(frame.height) - 1.0f);
+        const glm::vec4 nearPoint = toWorld * glm::vec4(ndc, -1.0f, 1.0f);
+        const glm::vec4 farPoint = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;
+        const glm::vec3 b = glm::vec3(farPoint) / farPoint.w;
+        const float level = frame.waterLevel;
+        if ((a.y - level) * (b.y - level) >= 0.0f) {
+            return false;
+        }
+        const glm::vec3 p = a + (level - a.y) / (b.y - a.y) * (b - a);
+        const glm::vec4 clip = toClip * glm::vec4(p, 1.0f);
+        return std::abs(p.x - frame.cameraPosition.x) <= SeaHalfSize(frame) &&
+               std::abs(p.z - frame.cameraPosition.z) <= SeaHalfSize(frame) &&
+               clip.z < (1.0f - 1e-5f) * clip.w;
+    };
+    // What the sea covers on screen is convex, so it fills a row wherever it holds both ends,
+    // taken a pixel beyond the screen's sides, and along each side its rows are one run: from
+    // two rows beyond an edge, a bisection finds how far the run goes. The band is kept two rows
+    // short of it against rounding.
+    const int rows = frame.height + 4;
+    const auto band = [&](bool fromBottom) {
+        int reach = rows;
+        for (const float x : {-1.0f, float(frame.width) + 1.0f}) {
+            const auto at = [&](int n) { return fromBottom ? n - 2 : frame.height + 1 - n; };
+            if (!sea(x, at(0))) {
+                return 0;
+            }
+            int in = 0;  // the sea holds rows 0 to `in` from the edge, not row `out`
+            int out = rows;
+            while (out - in > 1) {
+                const int mid = (in + out) / 2;
+                if (sea(x, at(mid))) {
+                    in = mid;
+                } else {
+                    out = mid;
+                }
+            }
+            reach = std::min(reach, in + 1);
+        }
+        return std::max(reach - 4, 0);
+    };
+    if (const int bottom = band(true); bottom > 0) {
+        return {std::min(bottom, frame.height), frame.height};
+    }
+    return {0, frame.height - std::min(band(false), frame.height)};
 }
 
 }  // namespace
@@ -92,8 +155,14 @@ void GlBackend::Draw(const FrameData& frame) {
     }
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);  // a clear writes depth only when the mask allows it
-    glClearColor(frame.skyHorizonColor.r, frame.skyHorizonColor.g, frame.skyHorizonColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.hasCamera) {
+        // The sky fills every pixel that nothing else does: its colour need not be cleared.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(frame.skyHorizonColor.r, frame.skyHorizonColor.g, frame.skyHorizonColor.b,
+                     1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     UploadUi(frame);
     if (frame.hasCamera) {
         DrawWorld(frame);
@@ -110,18 +179,28 @@ void GlBackend::DrawWorld(const FrameData& frame) {
     // triangle turns clockwise there.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    DrawSky(frame);
-    if (frame.water) {
+    UploadInstances(frame);
+    // Software GL spends its time on pixels, so each is shaded about once: the opaque batches
+    // go first, nearest first, then the sea and last the sky, each only where nothing nearer is.
+    // A see-through sea blends over the sky and hides what is under it, so then both go first.
+    const bool seeThroughSea = frame.water && frame.waterColor.a < 1.0f;
+    if (seeThroughSea) {
+        DrawSky(frame, false);
         DrawWater(frame);
     }
-    UploadInstances(frame);
-    // World-space canvases go after the opaque batches, which hide them, and before the
-    // transparent ones, which blend over them.
     const auto transparent = std::find_if(frame.batches.begin(), frame.batches.end(),
                                           [](const DrawBatch& batch) { return batch.transparent; });
     for (auto batch = frame.batches.begin(); batch != transparent; ++batch) {
         DrawInstanced(frame, *batch);
     }
+    if (!seeThroughSea) {
+        if (frame.water) {
+            DrawWater(frame);
+        }
+        DrawSky(frame, frame.water);
+    }
+    // World-space canvases go after everything opaque, which hides them, and before the
+    // transparent batches, which blend over them.
     DrawUi(frame, true, frame.projection * frame.view);
     for (auto batch = transparent; batch != frame.batches.end(); ++batch) {
         DrawInstanced(frame, *batch);
@@ -225,7 +304,7 @@ void GlBackend::SetCommonUniforms(const GlProgram& program, const FrameData& fra
     glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.ambientColor));
 }
 
-void GlBackend::DrawSky(const FrameData& frame) {
+void GlBackend::DrawSky(const FrameData& frame, bool afterSea) {
     glUseProgram(_sky.Id());
     // Without the translation, a point on the far plane is a view direction.
     const glm::mat4 rotation(glm::mat3(frame.view));
@@ -234,24 +313,40 @@ void GlBackend::DrawSky(const FrameData& frame) {
                        glm::value_ptr(inverse));
     glUniform3fv(_sky.Uniform("uSkyTop"), 1, glm::value_ptr(frame.skyTopColor));
     glUniform3fv(_sky.Uniform("uSkyHorizon"), 1, glm::value_ptr(frame.skyHorizonColor));
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane, where the cleared depth is: it shows only where nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_emptyVao);
+    // Software GL rasterises even the pixels that fail the depth test, so the rows that the sea
+    // fills are cut off.
+    if (afterSea) {
+        const auto [first, last] = SkyRows(frame);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, first, frame.width, last - first);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LESS);
     ++_drawCalls;
 }
 
 void GlBackend::DrawWater(const FrameData& frame) {
     SetCommonUniforms(_water, frame);
-    glUniform1f(_water.Uniform("uHalfSize"), frame.fogEnd);
+    glUniform1f(_water.Uniform("uHalfSize"), SeaHalfSize(frame));
     glUniform1f(_water.Uniform("uWaterLevel"), frame.waterLevel);
     glUniform1f(_water.Uniform("uTime"), frame.time);
     glUniform4fv(_water.Uniform("uWaterColor"), 1, glm::value_ptr(frame.waterColor));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glEnable(GL_BLEND);  // opaque unless waterColor's alpha is below 1
+    // Blending reads every pixel back: only a see-through sea pays for it.
+    if (frame.waterColor.a < 1.0f) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

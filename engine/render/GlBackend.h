@@ -17,12 +17,14 @@ class Mesh;
 class Texture;
 struct DrawBatch;
 
-/// Draws frames with OpenGL 3.3 core or OpenGL ES 3.0 through libepoxy: the sky gradient, the
-/// sea, every batch in one instanced call (world-space interface quads after the opaque ones),
-/// then the screen interface quads, one call per run of a texture (textures uploaded on first use
-/// and again when they change). The caller makes a GL context current before constructing it and
-/// keeps it current until it is destroyed. Per-mesh buffers are made when a mesh is first drawn and
-/// kept; the instance buffer grows only when a frame needs more room.
+/// Draws frames with OpenGL 3.3 core or OpenGL ES 3.0 through libepoxy, shading each pixel about
+/// once: every opaque batch in one instanced call, in the order FrameData gives (nearest first),
+/// then the sea and the sky gradient where nothing nearer was drawn, the world-space interface
+/// quads, the transparent batches, then the screen interface quads, one call per run of a
+/// texture (textures uploaded on first use and again when they change). The caller makes a GL
+/// context current before constructing it and keeps it current until it is destroyed. Per-mesh
+/// buffers are made when a mesh is first drawn and kept; the instance buffer grows only when a
+/// frame needs more room.
 class GlBackend final : public RenderBackend {
 public:
     /// Compiles the shaders, for GLSL ES 3.00 when `gles`, else for GLSL 3.30 core; a failure
@@ -50,7 +52,8 @@ private:
     };
 
     void SetCommonUniforms(const GlProgram& program, const FrameData& frame) const;
-    void DrawSky(const FrameData& frame);
+    /// Draws the sky where nothing was drawn; `afterSea` when an opaque sea is drawn already.
+    void DrawSky(const FrameData& frame, bool afterSea);
     void DrawWater(const FrameData& frame);
     void UploadInstances(const FrameData& frame);
     void DrawInstanced(const FrameData& frame, const DrawBatch& batch);

@@ -18,7 +18,7 @@ const std::string_view kSkyVertex = R"(
 out vec2 vNdc;
 
 void main() {
-    // One triangle covering the screen: (-1,-1), (3,-1), (-1,3).
+    // One triangle covering the screen, (-1,-1), (3,-1), (-1,3), at depth 1: the far plane.
     vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     gl_Position = vec4(vNdc, 1.0, 1.0);
 }

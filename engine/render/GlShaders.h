@@ -9,7 +9,8 @@ namespace engine::render::shaders {
 
 /// `vec3 Fog(vec3 color, vec3 world)`: linear distance fog from uCameraPosition.
 extern const std::string_view kFog;
-/// Full-screen triangle with the vertical sky gradient along the view direction.
+/// Full-screen triangle on the far plane, so that it shows only where nothing else was drawn,
+/// with the vertical sky gradient along the view direction.
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
 /// Sea quad under the camera with a procedural ripple.

@@ -13,7 +13,8 @@ namespace engine::render {
 
 /// Gathers what a scene shows into FrameData: the main camera, light and settings, and every
 /// visible drawable and particle as an instance, grouped into one batch per mesh, shading and
-/// transparency. Reuses its storage, so a steady scene builds its frames without allocating.
+/// transparency, in drawing order (FrameData::batches). Reuses its storage, so a steady scene
+/// builds its frames without allocating.
 class RenderList {
 public:
     /// Fills `frame` for a screen of `width` × `height` pixels at `time` seconds.
@@ -24,9 +25,16 @@ private:
         InstanceData instance;
         const Mesh* mesh;
     };
+    struct SortKey {
+        std::uint64_t key;
+        std::uint32_t index;  // into _items, breaking ties in the order items were made
+
+        bool operator<(const SortKey& other) const {
+            return key != other.key ? key < other.key : index < other.index;
+        }
+    };
     std::vector<Item> _items;
-    // One sort key per item, with the item's index in it.
-    std::vector<std::uint64_t> _keys;
+    std::vector<SortKey> _keys;
 };
 
 }  // namespace engine::render

@@ -71,6 +71,14 @@ void ExpectColor(const Pixel& p, const glm::vec3& expected, const char* what) {
     EXPECT_NEAR(p.b, Byte(expected.b), 2) << what;
 }
 
+// The pixel (from the top-left) at which `world` is drawn in `frame`.
+glm::ivec2 PixelOf(const FrameData& frame, const glm::vec3& world) {
+    const glm::vec4 clip = frame.projection * frame.view * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kW),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * kH)};
+}
+
 core::GameObject& AddCamera(core::Scene& scene, const glm::vec3& position, const glm::vec3& at) {
     core::GameObject& camera = scene.CreateGameObject("camera");
     camera.GetTransform().SetPosition(position);
@@ -258,6 +266,110 @@ TEST_F(GlBackendTest, DrawsAParticleAsASoftDiscFacingTheCamera) {
     EXPECT_GT(edge.r, 40) << "soft edge";
     EXPECT_LT(edge.r, 215) << "soft edge";
     EXPECT_EQ(corner.r, 0) << "round, not square";
+}
+
+// The scene of the sky tests: a red floe on the sea, a green tower rising into a magenta sky,
+// drawn once under a yellow sky without the sea, then as it is; returns the second frame.
+std::vector<std::uint8_t> RenderOverAYellowSky(GlBackend& backend, core::Scene& scene,
+                                               FrameData& frame) {
+    RenderSettings& settings = scene.CreateGameObject("settings").AddComponent<RenderSettings>();
+    AddMesh(scene, "box", glm::vec3(0, 0, 4), glm::vec3(4, 0.2f, 4), glm::vec4(1, 0, 0, 1))
+        .SetUnlit(true);
+    AddMesh(scene, "box", glm::vec3(3, 0, 12), glm::vec3(1, 12, 1), glm::vec4(0, 1, 0, 1))
+        .SetUnlit(true);
+    settings.skyTopColor = settings.skyHorizonColor = glm::vec3(1, 1, 0);
+    settings.water = false;
+    Render(backend, scene, frame);
+    settings.skyTopColor = settings.skyHorizonColor = glm::vec3(1, 0, 1);
+    settings.water = true;
+    return Render(backend, scene, frame);
+}
+
+// Where the last frame's yellow sky is left, if anywhere: the sky did not fill that pixel.
+std::string YellowLeft(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        if (rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 0) {
+            return std::to_string(i / 4 % kW) + ", " + std::to_string(i / 4 / kW);
+        }
+    }
+    return {};
+}
+
+// The sky fills exactly the pixels that nothing else covers, and neither the sky nor the sea
+// shows over what is in front of it.
+TEST_F(GlBackendTest, TheSkyFillsWhatNothingCoversAndTheSeaStaysUnderAFloe) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    AddCamera(scene, glm::vec3(0, 3, -8), glm::vec3(0, 0, 4));
+    const std::vector<std::uint8_t> rgba = RenderOverAYellowSky(backend, scene, _frame);
+
+    EXPECT_EQ(YellowLeft(rgba), "");
+    ExpectColor(At(rgba, kW / 2, 0), glm::vec3(1, 0, 1), "the sky above everything");
+    const glm::ivec2 tower = PixelOf(_frame, glm::vec3(3, 5, 12));
+    ExpectColor(At(rgba, tower.x, tower.y), glm::vec3(0, 1, 0), "the tower in front of the sky");
+    const glm::ivec2 floe = PixelOf(_frame, glm::vec3(0, 0.1f, 4));
+    ExpectColor(At(rgba, floe.x, floe.y), glm::vec3(1, 0, 0), "the floe on the sea");
+    const glm::ivec2 sea = PixelOf(_frame, glm::vec3(-3, 0, 10));
+    const Pixel water = At(rgba, sea.x, sea.y);
+    EXPECT_GT(water.b, water.r + 40) << "the sea beside the floe";
+    EXPECT_LT(water.r, 200) << "the sea beside the floe";
+}
+
+// The sky is cut to the rows that the sea leaves: from every side, nothing of the last frame is
+// left, wherever the sea's band lies on the screen.
+TEST_F(GlBackendTest, TheSkyFillsWhatTheSeaLeavesFromEveryView) {
+    struct View {
+        const char* name;
+        glm::vec3 position;
+        glm::vec3 at;
+        glm::vec3 up;
+    };
+    const View views[] = {
+        {"ahead and down", {0, 3, -8}, {0, 0, 4}, {0, 1, 0}},
+        {"rolled", {0, 3, -8}, {0, 0, 4}, {1, 1, 0}},
+        {"upside down", {0, 3, -8}, {0, 0, 4}, {0, -1, 0}},
+        {"straight down", {0, 30, 0}, {0, 0, 0}, {0, 0, 1}},
+        {"high, past the sea's edge", {0, 80, -8}, {0, 0, 150}, {0, 1, 0}},
+        {"up at the sky", {0, 3, -8}, {0, 12, 4}, {0, 1, 0}},
+        {"from under the sea", {0, -2, -8}, {0, 1, 4}, {0, 1, 0}},
+    };
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    for (const View& view : views) {
+        core::Scene scene;
+        core::GameObject& camera = scene.CreateGameObject("camera");
+        camera.GetTransform().SetPosition(view.position);
+        camera.GetTransform().LookAt(view.at, view.up);
+        camera.AddComponent<Camera>();
+        EXPECT_EQ(YellowLeft(RenderOverAYellowSky(backend, scene, _frame)), "") << view.name;
+    }
+}
+
+// A see-through sea is laid over the sky, and what lies under it stays hidden.
+TEST_F(GlBackendTest, ASeeThroughSeaShowsTheSkyAndHidesWhatIsUnderIt) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    AddCamera(scene, glm::vec3(0, 3, -8), glm::vec3(0, 0, 4));
+    RenderSettings& settings = scene.CreateGameObject("settings").AddComponent<RenderSettings>();
+    settings.waterColor.a = 0.5f;
+    settings.skyTopColor = settings.skyHorizonColor = glm::vec3(1, 0, 1);
+    MeshRenderer& sunk =
+        AddMesh(scene, "box", glm::vec3(0, -1, 4), glm::vec3(2, 1, 2), glm::vec4(1, 0, 0, 1));
+    sunk.SetUnlit(true);
+    Render(backend, scene, _frame);
+    const glm::ivec2 above = PixelOf(_frame, glm::vec3(0, 0, 4));
+    const Pixel over = At(Render(backend, scene, _frame), above.x, above.y);
+    sunk.SetEnabled(false);
+    const Pixel without = At(Render(backend, scene, _frame), above.x, above.y);
+    settings.skyTopColor = settings.skyHorizonColor = glm::vec3(1, 1, 0);
+    const Pixel yellowSky = At(Render(backend, scene, _frame), above.x, above.y);
+
+    EXPECT_NEAR(over.r, without.r, 1) << "the box under the sea shows";
+    EXPECT_NEAR(over.g, without.g, 1) << "the box under the sea shows";
+    EXPECT_NEAR(over.b, without.b, 1) << "the box under the sea shows";
+    EXPECT_GT(yellowSky.g, without.g + 60) << "the sky does not show through the sea";
 }
 
 TEST_F(GlBackendTest, WithoutCameraOnlyClears) {

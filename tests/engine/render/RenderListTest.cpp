@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -89,6 +91,46 @@ TEST_F(RenderListTest, InstancesOfABatchKeepTheOrderTheyWereMadeIn) {
         for (int i = 0; i < b.count; ++i) {
             EXPECT_EQ(f.instances[static_cast<std::size_t>(b.first + i)].color.a, alphas[i]) << i;
         }
+    }
+}
+
+TEST_F(RenderListTest, OpaqueGoesNearestFirstAndTransparentFarthestFirstAlongTheView) {
+    // The camera looks along +X from x = -10: depth is x + 10, which neither world z nor the
+    // distance to the camera orders the same way; two boxes and a plate are behind it.
+    core::Transform& camera = scene.FindObjectOfType<Camera>()->GetTransform();
+    camera.SetPosition({-10, 0, 0});
+    camera.SetEulerAngles({0, 90, 0});
+    struct Made {
+        const char* mesh;
+        bool transparent;
+        float x;
+    };
+    const Made made[] = {{"box", false, 3},   {"plate", false, 20}, {"box", true, 1},
+                         {"box", false, -12}, {"box", true, 6},     {"plate", false, -13},
+                         {"box", false, 8},   {"box", true, -11},   {"box", false, 0}};
+    for (const Made& m : made) {
+        Add(m.mesh, glm::vec4(1, 1, 1, m.transparent ? 0.5f : 1.0f))
+            .GetTransform()
+            .SetPosition({m.x, 0, -m.x});
+    }
+    const FrameData& f = Build();
+
+    // The plate batch's nearest copy is nearer than the boxes' nearest, so it goes first.
+    const Made drawn[] = {{"plate", false, -13}, {"plate", false, 20}, {"box", false, -12},
+                          {"box", false, 0},     {"box", false, 3},    {"box", false, 8},
+                          {"box", true, 6},      {"box", true, 1},     {"box", true, -11}};
+    std::vector<Made> order;
+    for (const DrawBatch& b : f.batches) {
+        for (int i = b.first; i < b.first + b.count; ++i) {
+            order.push_back(Made{b.mesh->Name().c_str(), b.transparent,
+                                 f.instances[static_cast<std::size_t>(i)].model[3].x});
+        }
+    }
+    ASSERT_EQ(order.size(), std::size(drawn));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_STREQ(order[i].mesh, drawn[i].mesh) << i;
+        EXPECT_EQ(order[i].transparent, drawn[i].transparent) << i;
+        EXPECT_FLOAT_EQ(order[i].x, drawn[i].x) << i;
     }
 }
 
