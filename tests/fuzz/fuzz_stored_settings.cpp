@@ -117,7 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.DeleteKey("Coins");
         Check(settings.Flush());
     }
-    if (original.is_null()) {
+    // A damaged file is set aside; so is the file as read before the game's "Level" replaces a
+    // value there that is not an integer.
+    const bool levelReplaced =
+        !original.is_null() && original.contains("Level") && !IsStoredInt(original.at("Level"));
+    if (original.is_null() || levelReplaced) {
         Check(ReadFile(damaged) == bytes);
     } else {
         Check(!fs::exists(damaged));
