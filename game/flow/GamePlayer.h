@@ -27,7 +27,8 @@ public:
     virtual int AnimalsMaxCount() const = 0;
     /// Adds up to `x` penguins to the deck crowd (the test key).
     virtual void ChangeAnimalsCount(int x) = 0;
-    /// Sets the distance run to the share `x` of the level's length (the test key).
+    /// Puts the distance run and the track point at the share `x` of the level's length (the
+    /// test key).
     virtual void TEST_SetTrackPc(float x) = 0;
 };
 

@@ -216,6 +216,9 @@ void PlayerController::ChangeAnimalsCount(int x) {
 void PlayerController::TEST_SetTrackPc(float x) {
     if (_levelSettings) {
         _travelledDistance = _levelSettings->Length() * x;
+        // The track point goes with the distance, so the ship meets what stands there again.
+        _pathPosition = kForward * _travelledDistance;
+        _pathRotation = kIdentity;
     }
 }
 

@@ -69,6 +69,9 @@ public:
     /// A geyser at world `position` hit the ship: a share of the penguins, never a life.
     void HitByGeyser(const glm::vec3& position);
     void ChangeAnimalsCount(int x) override;
+    /// Puts the distance run and the track point at the share `x` of the level's length (the
+    /// test key, and tests that take the ship back); a running ship follows in its next late
+    /// tick.
     void TEST_SetTrackPc(float x) override;
 
     /// The current game manager's player as a ship; null without a manager, a player, or when

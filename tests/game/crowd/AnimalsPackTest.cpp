@@ -226,6 +226,50 @@ TEST_F(AnimalsPackTest, GrowingStopsAtTheMaximumAndThenDoesNothing) {
     EXPECT_EQ(some.Status(), AnimalStatus::Idle);
 }
 
+// A maximum lowered after the crowd was made holds as well: it grows up to it and never beyond.
+TEST_F(AnimalsPackTest, GrowingStopsAtALoweredMaximum) {
+    struct Case {
+        int maxCount;
+        int after;
+    };
+    for (const Case c : {Case{12, 12}, Case{10, 10}, Case{6, 10}}) {
+        SCOPED_TRACE(c.maxCount);
+        AnimalsPack& pack = Pack(10);
+        listener->Listen(pack);
+        listener->changes.clear();
+        pack.SetMaxCount(c.maxCount);
+        EXPECT_EQ(pack.ChangeAnimalsCount(5), c.after);
+        EXPECT_EQ(pack.Count(), c.after);
+        EXPECT_EQ(pack.Animals().size(), static_cast<std::size_t>(c.after));
+        EXPECT_EQ(listener->changes.size(), c.after == 10 ? 0u : 1u);
+    }
+}
+
+// Each penguin of a growing crowd keeps its place by the chance 3 in 4, or else walks to its new
+// ring place, which the crowd scale tells apart. Grown one at a time from 10 to 100, the crowd
+// makes 4,905 such choices: their share kept lies within four standard deviations (0.0062) of
+// 3 in 4.
+TEST_F(AnimalsPackTest, AGrowingCrowdKeepsThreeInFourOfItsPenguinsInPlace) {
+    AnimalsPack& pack = Pack(10);
+    pack.SetCrowdScale(2.0f, 3.0f);
+    int choices = 0;
+    int kept = 0;
+    std::vector<glm::vec3> stood;
+    while (pack.Count() < 100) {
+        stood.clear();
+        for (const Ref<Penguin>& penguin : pack.Animals()) {
+            stood.push_back(penguin->GetTransform().LocalPosition());
+        }
+        pack.ChangeAnimalsCount(1);
+        for (std::size_t i = 0; i < stood.size(); ++i) {
+            kept += glm::length(pack.NewPositions()[i] - stood[i]) < 1e-6f ? 1 : 0;
+            ++choices;
+        }
+    }
+    EXPECT_EQ(choices, 4905);
+    EXPECT_NEAR(static_cast<float>(kept) / static_cast<float>(choices), 0.75f, 0.025f);
+}
+
 TEST_F(AnimalsPackTest, ASingleDropNeverTakesTheFirstPenguin) {
     for (int count : {2, 3, 10}) {
         for (int run = 0; run < 60; ++run) {
@@ -333,9 +377,12 @@ TEST_F(AnimalsPackTest, DroppingAllHandsTheCrowdToAPackWhereItStood) {
     }
 }
 
+// Fewer than none is nothing too.
 TEST_F(AnimalsPackTest, DroppingNothingOrFromAnEmptyPackDoesNothing) {
     AnimalsPack& pack = Listened(4);
-    pack.DropAnimals(0, glm::vec3(1, 0, 0));
+    for (int x : {0, -3}) {
+        pack.DropAnimals(x, glm::vec3(1, 0, 0));
+    }
     AnimalsPack& empty = Listened(0);
     empty.DropAnimals(2, glm::vec3(1, 0, 0));
     EXPECT_EQ(pack.Count(), 4);

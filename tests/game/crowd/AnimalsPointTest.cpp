@@ -8,6 +8,7 @@
 #include "game/crowd/AnimalStatus.h"
 #include "game/crowd/AnimalsPack.h"
 #include "tests/game/crowd/TrackTest.h"
+#include "tests/support/PlayedSounds.h"
 
 namespace FloeRunner {
 namespace {
@@ -65,11 +66,16 @@ TEST_F(AnimalsPointTest, ASecondPassOverATakenSpotChangesNothing) {
     SailUntilTaken();
     Frames(20);
     ASSERT_EQ(DeckCount(), 12);
+    Frames(6 * 60);  // on, beyond its reach
+    const testing::PlayedSounds sounds;
     player->TEST_SetTrackPc(0.0f);  // back before the spot, to sail over it again
+    Frame();
+    ASSERT_LT(player->GetTransform().Position().z, 0.5f) << "before its reach";
     Frames(6 * 60);
-    EXPECT_GT(player->GetTransform().Position().z, 5.0f);
+    EXPECT_GT(player->GetTransform().Position().z, 5.5f) << "beyond its reach again";
     EXPECT_EQ(DeckCount(), 12);
     EXPECT_FALSE(Active());
+    EXPECT_EQ(sounds.Count(AudioEffectType::Penguins), 0);
 }
 
 TEST_F(AnimalsPointTest, ARestartPutsAFreshCrowdBackAndKeepsAnUntakenOne) {

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "tests/game/crowd/TrackTest.h"
+#include "tests/support/PlayedSounds.h"
 
 namespace FloeRunner {
 namespace {
@@ -74,10 +75,15 @@ TEST_F(MultiplierTest, PassingAddsTheCrowdTimesTheValueAndUsesTheGateUp) {
 
 TEST_F(MultiplierTest, ASecondPassOverAUsedGateChangesNothing) {
     PassWith(7);
+    Frames(6 * 60);  // on, beyond its reach
+    const testing::PlayedSounds sounds;
     player->TEST_SetTrackPc(0.0f);  // back before the gate, to sail through it again
+    Frame();
+    ASSERT_LT(player->GetTransform().Position().z, 0.5f) << "before its reach";
     Frames(6 * 60);
-    EXPECT_GT(player->GetTransform().Position().z, 5.0f);
+    EXPECT_GT(player->GetTransform().Position().z, 5.5f) << "beyond its reach again";
     EXPECT_EQ(DeckCount(), 28);
+    EXPECT_EQ(sounds.Count(AudioEffectType::MultiplierSound), 0);
 }
 
 TEST_F(MultiplierTest, AnythingButTheShipLeavesTheGateAlone) {

@@ -201,6 +201,8 @@ TEST_F(GeyserTest, TheShipIsHitOnceAndTheGeyserThenStaysStillUntilARestart) {
     EXPECT_FLOAT_EQ(v.Circle(), 3.0f);
 
     player->TEST_SetTrackPc(0.0f);  // back, to sail over the geyser again
+    Frame();
+    ASSERT_LT(player->GetTransform().Position().z, 5.0f) << "before its reach";
     Frames(16 * kFps);
     EXPECT_GT(player->GetTransform().Position().z, 14.0f);
     EXPECT_EQ(DeckCount(), 15);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ namespace {
 using engine::core::GameObject;
 
 constexpr float kStep = 0.02f;  // one physics step per frame
+// Plates touched at once where a chance counts.
+constexpr int kTrials = 2000;
 
 // Degrees of the rotation `q` from the identity.
 float Degrees(const glm::quat& q) {
@@ -41,12 +45,34 @@ protected:
     }
 
     // A plate of `size` x 1 x `size` at `at`, unturned.
-    GameObject& Plate(const glm::vec3& at, float size = 4.0f) {
-        return Place(R"({"name": "Plate", "position": [)" + std::to_string(at.x) + ", " +
-                     std::to_string(at.y) + ", " + std::to_string(at.z) +
-                     R"(], "components": [{"type": "IceTriangle"},
-                         {"type": "BoxCollider", "size": [)" +
-                     std::to_string(size) + ", 1, " + std::to_string(size) + "]}]}");
+    static std::string PlateJson(const glm::vec3& at, float size) {
+        return R"({"name": "Plate", "position": [)" + std::to_string(at.x) + ", " +
+               std::to_string(at.y) + ", " + std::to_string(at.z) +
+               R"(], "components": [{"type": "IceTriangle"},
+                   {"type": "BoxCollider", "size": [)" +
+               std::to_string(size) + ", 1, " + std::to_string(size) + "]}]}";
+    }
+    GameObject& Plate(const glm::vec3& at, float size = 4.0f) { return Place(PlateJson(at, size)); }
+    // `count` plates of size 1, 4 apart in a row beside the track, each touched `reach` in front
+    // of its pivot by a stand-in of the ship once the run is on; the frame in which the contacts
+    // begin has run.
+    std::vector<GameObject*> TouchedPlates(int count, float reach) {
+        std::string plates;
+        for (int i = 0; i < count; ++i) {
+            plates += (i == 0 ? "" : ", ") +
+                      PlateJson({10.0f + 4.0f * static_cast<float>(i), 0, 0}, 1.0f);
+        }
+        engine::core::Transform& row =
+            Place(R"({"name": "Plates", "children": [)" + plates + "]}").GetTransform();
+        Tap();
+        std::vector<GameObject*> touched;
+        for (int i = 0; i < count; ++i) {
+            GameObject& plate = row.Child(i).GetGameObject();
+            Toucher(plate.GetTransform().Position() + glm::vec3(0, 0, reach), "Player");
+            touched.push_back(&plate);
+        }
+        Frame();
+        return touched;
     }
     GameObject& Toucher(const glm::vec3& at, const char* tag) {
         GameObject& box = Stranger(at);
@@ -115,6 +141,41 @@ TEST_F(IceTriangleTest, ContinuedContactTipsAtARateThatGrowsWithTheReach) {
         EXPECT_NEAR(ContactTime(plate), kStep, 1e-6f);
         x += 10.0f;
     }
+}
+
+// The ship's first touch breaks a plate by the chance 0.1: about 200 of 2,000, within four
+// standard deviations (13.4) and far from what 0.05 or 0.15 would break.
+TEST_F(IceTriangleTest, TheShipsFirstTouchBreaksAboutOnePlateInTen) {
+    const std::vector<GameObject*> plates = TouchedPlates(kTrials, 0.4f);
+    const auto broken = std::count_if(plates.begin(), plates.end(),
+                                      [](const GameObject* plate) { return !plate->ActiveSelf(); });
+    EXPECT_GE(broken, 150);
+    EXPECT_LE(broken, 250);
+}
+
+// The push v dt (1 + r), with r even between 0 and 1: from once to twice the reach x dt, half-way
+// on average.
+TEST_F(IceTriangleTest, APushMovesAPlateOnceToTwiceItsReachEvenlySpread) {
+    constexpr float kReach = 0.4f;
+    std::vector<GameObject*> plates = TouchedPlates(kTrials, kReach);
+    std::erase_if(plates, [](const GameObject* plate) { return !plate->ActiveSelf(); });
+    ASSERT_GT(plates.size(), 1600u);
+    Frame();  // the first continued contact
+    // In units of the reach x dt.
+    std::vector<float> pushes;
+    for (const GameObject* plate : plates) {
+        const glm::vec3 at = plate->GetTransform().Position();
+        EXPECT_NEAR(at.y, 0.0f, 1e-6f);
+        pushes.push_back(-at.z / (kReach * kStep));
+    }
+    const auto [least, most] = std::minmax_element(pushes.begin(), pushes.end());
+    EXPECT_GE(*least, 0.999f);
+    EXPECT_LT(*least, 1.05f);
+    EXPECT_GT(*most, 1.95f);
+    EXPECT_LE(*most, 2.001f);
+    const float mean =
+        std::accumulate(pushes.begin(), pushes.end(), 0.0f) / static_cast<float>(pushes.size());
+    EXPECT_NEAR(mean, 1.5f, 0.05f);
 }
 
 TEST_F(IceTriangleTest, APlateBreaksNearItsPivotAtOnceAndOtherwiseAfterBreakTime) {

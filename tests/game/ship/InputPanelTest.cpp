@@ -20,10 +20,11 @@ using engine::platform::InputEvent;
 constexpr float kWidth = 1080.0f;
 
 // A screen 1080 pixels wide, the touch panel over all of it and, above it in the top-left
-// corner, a 200-pixel button; the run has started.
+// corner, a 200-pixel button, with the player settings `playerSettings`; the run has started.
 class InputPanelTest : public testing::PlayerTest {
 protected:
-    InputPanelTest() {
+    explicit InputPanelTest(const std::string& playerSettings = "{}")
+        : PlayerTest(250.0f, nullptr, 1.0f / 60.0f, playerSettings) {
         engine::platform::Screen::SetSize(1080, 1920);
         overlay.Write("Test/UI.json", R"({"name": "UI", "components": [{"type": "Canvas"}],
           "children": [
@@ -84,6 +85,29 @@ TEST_F(InputPanelTest, ADragAcrossTheWholeWidthMovesTheTargetByOne) {
     Up(kWidth);
     Down(kWidth);
     EXPECT_NEAR(Event(InputEvent::Kind::Move, 0.0f), -1.0f, 1e-6f);
+}
+
+// A drag gain of 0.75: a drag steers by its share of the width x 2 x 0.75, while the threshold
+// and the release's rest count the travel as it is.
+class GainedInputPanelTest : public InputPanelTest {
+protected:
+    GainedInputPanelTest() : InputPanelTest(R"({"_shiftMultiplier": 0.75})") {}
+};
+
+TEST_F(GainedInputPanelTest, TheDragGainScalesEveryRequestButTheRelease) {
+    struct Step {
+        InputEvent::Kind kind;
+        float x;
+        float shift;  // the change of the requested shift
+    };
+    Down(540.0f);
+    for (const Step s : {Step{InputEvent::Kind::Move, 551.0f, 1.5f * 11.0f / kWidth},
+                         Step{InputEvent::Kind::Move, 561.0f, 0.0f},
+                         Step{InputEvent::Kind::Move, 270.0f, 1.5f * -281.0f / kWidth},
+                         Step{InputEvent::Kind::Up, 275.0f, 5.0f / kWidth}}) {
+        SCOPED_TRACE(s.x);
+        EXPECT_NEAR(Event(s.kind, s.x), s.shift, 1e-6f);
+    }
 }
 
 // A press on the button above the panel is the button's: its drag steers nothing.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -204,6 +205,48 @@ TEST_F(PlayerControllerTest, HitsDropTruncatedSharesAndPushTheShipAway) {
         Frames(5);
     }
     EXPECT_EQ(player->Status(), PlayerStatus::FollowTrack);
+}
+
+// A hit throws the penguins off away from its side of the ship, and pushes the ship away from
+// it: to the left for a hit on its right, and the other way round, wherever the ship stands.
+TEST_F(PlayerControllerTest, AHitThrowsThePenguinsAndPushesTheShipAwayFromItsSide) {
+    struct Case {
+        const char* name;
+        bool iceberg;
+        float shift;  // where the ship stands
+        float side;   // of the hit: 1 a unit right of the ship, -1 a unit left
+    };
+    const Case cases[] = {
+        {"iceberg on the right", true, 0.0f, 1.0f},
+        {"iceberg on the left of a ship steered right", true, 0.5f, -1.0f},
+        {"geyser on the right of a ship steered left", false, -0.5f, 1.0f},
+        {"geyser on the left", false, 0.0f, -1.0f},
+    };
+    Tap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->MakeShift(c.shift - TargetShift());
+        Frames(60);  // there, and heading straight on again
+        ASSERT_NEAR(model->Shift(), c.shift, 1e-6f);
+        Board(10);
+        const std::vector<AnimalsPack*> before = Packs();
+        const glm::vec3 at = player->GetTransform().Position() + glm::vec3(c.side, 0.0f, 0.0f);
+        c.iceberg ? player->HitByIceberg(at, false) : player->HitByGeyser(at);
+        EXPECT_LT(Push() * c.side, 0.0f) << "pushed toward the hit";
+        int thrown = 0;
+        for (const AnimalsPack* pack : Packs()) {
+            if (std::find(before.begin(), before.end(), pack) != before.end()) {
+                continue;
+            }
+            for (std::size_t i = 0; i < pack->Animals().size(); ++i, ++thrown) {
+                const glm::vec3 from = pack->Animals()[i]->GetTransform().Position();
+                EXPECT_LE((pack->NewPositions()[i] - from).x * c.side, 1e-4f)
+                    << "penguin " << i << " thrown toward the hit";
+            }
+        }
+        EXPECT_GT(thrown, 0);
+        Frames(60);  // the push plays out
+    }
 }
 
 // The first hit on an empty deck costs a life and nothing else; the third sinks the ship with

@@ -19,19 +19,21 @@
 namespace FloeRunner::testing {
 
 /// The shipped player and camera templates (or the player template `playerTemplate`), made by
-/// a game manager on a level of length `length` placed in the scene (no interface: the finish
-/// decides its outcome at once); frames of `frameTime`.
+/// a game manager with the player settings `playerSettings` on a level of length `length`
+/// placed in the scene (no interface: the finish decides its outcome at once); frames of
+/// `frameTime`.
 class PlayerTest : public floerunner::testing::GameTest {
 protected:
     explicit PlayerTest(float length = 250.0f, const char* playerTemplate = nullptr,
-                        float frameTime = 1.0f / 60.0f)
+                        float frameTime = 1.0f / 60.0f, const std::string& playerSettings = "{}")
         : GameTest({.frameTime = frameTime, .shippedAssets = true}) {
         if (playerTemplate) {
             overlay.Write("MainElements/PLAYER.json", playerTemplate);
         }
-        overlay.Write("Test/Manager.json", R"({"name": "GAME MANAGER", "components": [
-            {"type": "GameManager", "_playerSettings": {}, "_cameraSettings": {},
-             "_gameSettings": {}}]})");
+        overlay.Write("Test/Manager.json",
+                      R"({"name": "GAME MANAGER", "components": [{"type": "GameManager",
+                          "_playerSettings": )" +
+                          playerSettings + R"(, "_cameraSettings": {}, "_gameSettings": {}}]})");
         overlay.Write("Test/Level.json",
                       R"({"name": "Level", "components": [{"type": "LevelSettings", "_length": )" +
                           std::to_string(length) + "}]}");

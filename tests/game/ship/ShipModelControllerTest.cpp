@@ -322,8 +322,9 @@ struct HitCase {
     float shift;     // before the hit
     glm::vec3 side;  // where the hit comes from, in the ship's axes
     float force;
-    float target;   // shift pushed to
-    float incline;  // the hit's own roll plus what the push adds as a request
+    float target;      // shift pushed to
+    float incline;     // the hit's own roll plus what the push adds as a request
+    float yaw = 0.0f;  // the ship's heading, degrees right of the track
 };
 
 TEST_F(ShipModelTest, HitsPushTheShipAwayAndRollIt) {
@@ -333,10 +334,14 @@ TEST_F(ShipModelTest, HitsPushTheShipAwayAndRollIt) {
         {"glancing iceberg dead ahead", 0.0f, {0, 0, 4}, 0.5f, 0.25f, -5.0f + 0.25f},
         {"hard iceberg on the right at -0.8", -0.8f, {1, 0, 0}, 1.0f, -1.0f, 5.0f - 0.2f},
         {"geyser on the right", 0.5f, {2, 0, 1}, 0.25f, 0.375f, 1.25f - 0.125f},
+        // The side is the ship's own: ahead and left of a ship turned 40 degrees right lies
+        // right of the track.
+        {"glancing iceberg left of a turned ship", 0.0f, {-0.5f, 0, 2}, 0.5f, 0.25f, -4.75f, 40},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.what);
-        model->ToStartPosition(glm::vec3(0.0f, 0.0f, 20.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        model->ToStartPosition(glm::vec3(0.0f, 0.0f, 20.0f),
+                               engine::math::AngleAxis(c.yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
         if (c.shift != 0.0f) {
             Steer(c.shift);
             FramesUntilShifted();

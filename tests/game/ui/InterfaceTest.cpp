@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -14,6 +19,7 @@
 #include "game/ui/PointsCountWindow.h"
 #include "game/vantor/Saves.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/PlayedSounds.h"
 
 namespace {
 
@@ -31,14 +37,45 @@ constexpr const char* kUi = R"({"name": "UI",
                {"name": "Complete", "active": false,
                 "components": [{"type": "CanvasGroup"}, {"type": "CompleteWindow"}]},
                {"name": "Fail", "active": false,
-                "components": [{"type": "CanvasGroup"}, {"type": "FailWindow"}]},
-               {"name": "Counter", "active": false,
-                "components": [{"type": "PointsCountWindow", "_text": {"ref": "Counter/Text"}}],
-                "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})";
+                "components": [{"type": "CanvasGroup"}, {"type": "FailWindow"}]}]})";
+
+// An inactive counting window `name`, a child of the interface, of `actionTime` seconds, with
+// its text and three stars that light by playing "Effect".
+nlohmann::json CounterWindow(const std::string& name, float actionTime) {
+    nlohmann::json window = nlohmann::json::parse(R"({"active": false,
+        "components": [{"type": "PointsCountWindow"}],
+        "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+    window["name"] = name;
+    nlohmann::json& counter = window["components"][0];
+    counter["_text"] = {{"ref", name + "/Text"}};
+    counter["_actionTime"] = actionTime;
+    for (const std::string star : {"Star 1", "Star 2", "Star 3"}) {
+        counter["_stars"].push_back({{"ref", name + "/" + star}});
+        nlohmann::json lit = nlohmann::json::parse(R"({"components": [{"type": "Animator",
+            "states": [{"name": "Effect"}, {"name": "Disabled"}], "defaultState": "Disabled"}]})");
+        lit["name"] = star;
+        window["children"].push_back(lit);
+    }
+    return window;
+}
+
+// The interface hands out "Counter", which counts for two seconds; "Quick" counts for less than
+// a frame.
+std::string UiJson() {
+    nlohmann::json ui = nlohmann::json::parse(kUi);
+    ui["children"].push_back(CounterWindow("Counter", 2.0f));
+    ui["children"].push_back(CounterWindow("Quick", 0.01f));
+    return ui.dump();
+}
+
+// The stars lit in a picture of them such as "**-".
+int Lit(const std::string& stars) {
+    return static_cast<int>(std::count(stars.begin(), stars.end(), '*'));
+}
 
 class InterfaceTest : public floerunner::testing::GameTest {
 protected:
-    InterfaceTest() { overlay.Write("Test/UI.json", kUi); }
+    InterfaceTest() { overlay.Write("Test/UI.json", UiJson()); }
 
     // The interface from its template, a placed level and the game manager, after one frame.
     void Build() {
@@ -65,8 +102,35 @@ protected:
         }
         return nullptr;
     }
-    std::string CounterText() const {
-        return FindAny("Text")->GetComponent<engine::ui::Text>()->GetText();
+    const GameObject& At(const std::string& path) const {
+        for (const auto& object : scene.Objects()) {
+            if (object->Path() == path) {
+                return *object;
+            }
+        }
+        ADD_FAILURE() << "no " << path;
+        return *scene.Objects().front();
+    }
+    const engine::ui::Text& CounterLabel(const std::string& window = "Counter") const {
+        return *At("UI/" + window + "/Text").GetComponent<engine::ui::Text>();
+    }
+    std::string CounterText() const { return CounterLabel().GetText(); }
+    // The stars of `window` in order: '*' lit ("Effect"), '-' off ("Disabled").
+    std::string Stars(const std::string& window = "Counter") const {
+        std::string shown;
+        for (const char* star : {"Star 1", "Star 2", "Star 3"}) {
+            const std::string& state = At("UI/" + window + "/" + star)
+                                           .GetComponent<engine::render::Animator>()
+                                           ->CurrentState();
+            shown += state == "Effect" ? '*' : state == "Disabled" ? '-' : '?';
+        }
+        return shown;
+    }
+    PointsCountWindow& Quick() const { return *At("UI/Quick").GetComponent<PointsCountWindow>(); }
+    // Ends the run and restarts the level: the counting windows hide and put their stars out.
+    void Restart() {
+        manager->EndGame(false);
+        manager->Restart();
     }
 
     engine::core::LogCapture log;
@@ -214,6 +278,108 @@ TEST_F(InterfaceTest, APausedCountStandsStill) {
         Frame();
     }
     EXPECT_EQ(calls, 1);
+}
+
+// Two seconds at 1/60 s frames: the count moves on by 1/120 a frame. The first star is lit at
+// once and silently; the second lights once the count is past a fifth (frame 25), the third once
+// it is past three tenths (frame 37), each with a ding.
+TEST_F(InterfaceTest, TheStarsLightOneByOneAsTheCountPassesAFifthAndThreeTenths) {
+    struct Mark {
+        int frame;  // since the count began
+        const char* stars;
+    };
+    struct Case {
+        float pc;
+        std::vector<Mark> marks;
+    };
+    const std::vector<Mark> three = {{0, "*--"},  {23, "*--"}, {26, "**-"},
+                                     {35, "**-"}, {38, "***"}, {130, "***"}};
+    Build();
+    PointsCountWindow* window = ui->PointsCountWindow();
+    const FloeRunner::testing::PlayedSounds sounds;
+    for (const Case& c :
+         {Case{0.2f, {{0, "---"}, {130, "---"}}}, Case{0.3f, {{0, "*--"}, {130, "*--"}}},
+          Case{0.5f, {{0, "*--"}, {23, "*--"}, {26, "**-"}, {130, "**-"}}}, Case{0.8f, three}}) {
+        SCOPED_TRACE(c.pc);
+        Restart();
+        const int dings = sounds.Count(AudioEffectType::Ding);
+        window->CountResult(
+            c.pc, 60, 120, [] {}, [] {});
+        int frame = 0;
+        for (const Mark& mark : c.marks) {
+            for (; frame < mark.frame; ++frame) {
+                Frame();
+            }
+            SCOPED_TRACE(mark.frame);
+            EXPECT_EQ(Stars(), mark.stars);
+            EXPECT_EQ(sounds.Count(AudioEffectType::Ding) - dings,
+                      std::max(Lit(mark.stars) - 1, 0));
+        }
+        EXPECT_FALSE(window->IsActive());
+    }
+}
+
+// A frame longer than the whole count shows the end at once; the stars still to light then
+// light one a frame, and the action follows in the frame after the last of them.
+TEST_F(InterfaceTest, AFrameLongerThanTheCountEndsItAndLightsTheRestOneAFrame) {
+    struct Case {
+        float pc;
+        std::vector<const char*> stars;  // after each frame; the action runs in the last one
+    };
+    Build();
+    PointsCountWindow& window = Quick();
+    const FloeRunner::testing::PlayedSounds sounds;
+    for (const Case& c : {Case{0.2f, {"---"}}, Case{0.3f, {"*--"}}, Case{0.5f, {"**-", "**-"}},
+                          Case{0.8f, {"**-", "***", "***"}}}) {
+        SCOPED_TRACE(c.pc);
+        Restart();
+        const int dings = sounds.Count(AudioEffectType::Ding);
+        int actions = 0;
+        window.CountResult(
+            c.pc, 60, 120, [&] { ++actions; }, [&] { ++actions; });
+        for (std::size_t frame = 0; frame < c.stars.size(); ++frame) {
+            SCOPED_TRACE(frame);
+            Frame();
+            EXPECT_EQ(CounterLabel("Quick").GetText(), "60/120");
+            EXPECT_EQ(Stars("Quick"), c.stars[frame]);
+            EXPECT_EQ(sounds.Count(AudioEffectType::Ding) - dings,
+                      std::max(Lit(c.stars[frame]) - 1, 0));
+            EXPECT_EQ(actions, frame + 1 == c.stars.size() ? 1 : 0);
+        }
+        Frame();
+        EXPECT_EQ(actions, 1);
+    }
+}
+
+// From red at 0 to green at the maximum, by the share of the maximum shown, half-way through the
+// count and at its end.
+TEST_F(InterfaceTest, TheCountTakesTheColourOfTheShareShown) {
+    struct Case {
+        int count;
+        glm::vec4 half;
+        glm::vec4 end;
+    };
+    const glm::vec4 red(1, 0, 0, 1);
+    Build();
+    PointsCountWindow* window = ui->PointsCountWindow();
+    for (const Case& c : {Case{120, {0.5f, 0.5f, 0, 1}, {0, 1, 0, 1}},
+                          Case{60, {0.75f, 0.25f, 0, 1}, {0.5f, 0.5f, 0, 1}}, Case{0, red, red}}) {
+        SCOPED_TRACE(c.count);
+        Restart();
+        window->CountResult(
+            0.9f, c.count, 120, [] {}, [] {});
+        EXPECT_EQ(CounterLabel().Color(), red);
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+        }
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(CounterLabel().Color()[k], c.half[k], 0.01f) << "half-way, component " << k;
+        }
+        for (int i = 0; i < 70; ++i) {
+            Frame();
+        }
+        EXPECT_EQ(CounterLabel().Color(), c.end);
+    }
 }
 
 }  // namespace
