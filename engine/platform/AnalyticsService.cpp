@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Time.h"
 #include "engine/platform/JsonLinesLog.h"
 
 namespace engine::platform {
@@ -24,11 +23,7 @@ State& TheState() {
 void Send(AnalyticsService::Call call, nlohmann::ordered_json line) {
     State& s = TheState();
     s.calls.push_back(std::move(call));
-    if (s.log.IsOpen()) {
-        line["frame"] = core::Time::FrameCount();
-        // Names come from the game; invalid UTF-8 is written replaced rather than refused.
-        s.log.Write(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    }
+    s.log.WriteStamped(std::move(line));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/platform/JsonLinesLog.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine::platform {
 
@@ -36,6 +39,15 @@ void JsonLinesLog::Write(std::string_view line) {
         core::Log::Warning("cannot write the " + _what + " " + _file.string());
         Close();
     }
+}
+
+void JsonLinesLog::WriteStamped(nlohmann::ordered_json line) {
+    if (!IsOpen()) {
+        return;
+    }
+    line["frame"] = core::Time::FrameCount();
+    // Names come from the game; a broken one is written, not refused.
+    Write(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace engine::platform

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine::platform {
 
 /// A log file of JSON lines, one object per line, as the stand-ins of outside services write
@@ -29,6 +31,9 @@ public:
     /// Writes `line` (one JSON object, without a line end) and a line end, and flushes them;
     /// nothing while closed. Writing allocates nothing.
     void Write(std::string_view line);
+    /// Writes `line` with "frame" (the frame count) added, strings that are not UTF-8 written
+    /// with replacement characters rather than refused; nothing while closed.
+    void WriteStamped(nlohmann::ordered_json line);
 
 private:
     std::string _what;
