@@ -52,8 +52,8 @@ int CrowdDemand::ForLevel(const engine::core::GameObject& level, int maxOnShip) 
             onSpots = std::min<std::int64_t>(onSpots + count, INT32_MAX);
             ship = std::min(most, ship + count);
         } else {
-            const std::int64_t value = std::max(mark.gate->MultiplierValue(), 0);
-            ship = std::min(most, ship + std::min(ship * value, most));
+            const int gain = mark.gate->GainFor(static_cast<int>(ship));
+            ship = std::min(most, ship + std::max(gain, 0));
         }
         peak = std::max(peak, ship);
     }

@@ -42,6 +42,14 @@ void Multiplier::Start() {
     _isActive = true;
 }
 
+int Multiplier::GainFor(int count) const {
+    // Wide, and cut to what a count can say: a level's value may be any 32-bit number, and the
+    // crowd stops at its maximum anyway.
+    const std::int64_t gain = std::int64_t{count} * _multiplierValue;
+    return static_cast<int>(std::clamp<std::int64_t>(gain, std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
+}
+
 void Multiplier::OnTriggerEnter(engine::physics::Collider& col) {
     if (!_isActive || !col.GetGameObject().CompareTag(ShipDeck::PLAYER_TAG)) {
         return;
@@ -55,12 +63,7 @@ void Multiplier::OnTriggerEnter(engine::physics::Collider& col) {
     _isActive = false;
     ShipDeck* deck = ShipDeck::OfCurrentPlayer();
     if (AnimalsPack* pack = deck ? deck->ShippingAnimalsPack() : nullptr) {
-        // Wide, and cut to what a count can say: a level's value may be any 32-bit number, and
-        // the crowd stops at its maximum anyway.
-        const std::int64_t gain = std::int64_t{pack->Count()} * _multiplierValue;
-        pack->ChangeAnimalsCount(static_cast<int>(
-            std::clamp<std::int64_t>(gain, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max())));
+        pack->ChangeAnimalsCount(GainFor(pack->Count()));
     }
     if (_markingCircle) {
         if (ObjectsPool* pool = ObjectsPool::Current()) {

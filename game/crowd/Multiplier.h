@@ -24,8 +24,9 @@ namespace FloeRunner {
 /// the label and the circle's colour back.
 class Multiplier : public RestartableObject {
 public:
-    /// The gate's value: it adds the crowd times this to the crowd.
-    int MultiplierValue() const { return _multiplierValue; }
+    /// What the gate adds to a crowd of `count`: the count times the gate's value, cut to the
+    /// range of a count.
+    int GainFor(int count) const;
 
     /// Declares `_multiplierValue`, `_label`, `_markingCircle`, and the run-time state.
     static void Reflect(engine::assets::TypeBuilder<Multiplier>& type);
