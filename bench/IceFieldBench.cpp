@@ -121,7 +121,9 @@ void BM_IceLevelRun(benchmark::State& state) {
     std::size_t allocations = 0;
     std::size_t measuredFrames = 0;
     std::size_t physicsAllocatingFrames = 0;
+    // Room for every frame: the benchmark's own list must not show up in the count.
     std::vector<double> frameTimes;
+    frameTimes.reserve(static_cast<std::size_t>(kFrameLimit) * state.max_iterations);
     btAlignedAllocSetCustom(&CountedPhysicsAlloc, &PhysicsFree);
     for (auto _ : state) {
         floerunner::bench::GameBenchRun game("ice-field-bench", "scenes/Main",
@@ -152,12 +154,12 @@ void BM_IceLevelRun(benchmark::State& state) {
             const double start = ThreadMicroseconds();
             session.Step(kFrameTime);
             const double took = ThreadMicroseconds() - start;
-            cpu += took;
-            frameTimes.push_back(took);
-            mostRowsInAFrame = std::max(mostRowsInAFrame, ice->IceLinesUsed() - rows);
             allocations += counter.Count();
             allocatingFrames += counter.Count() > 0 ? 1 : 0;
             physicsAllocatingFrames += physicsAllocations != physics ? 1 : 0;
+            cpu += took;
+            frameTimes.push_back(took);
+            mostRowsInAFrame = std::max(mostRowsInAFrame, ice->IceLinesUsed() - rows);
             simulated += static_cast<double>(kFrameTime);
             ++measuredFrames;
         }

@@ -55,6 +55,32 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::Register(Component& component) {
     component._order = _nextOrder++;
     _components.push_back(&component);
+    KeepRoom();
+}
+
+void Scene::KeepRoom() {
+    // No list holds more than the scene does, so that copies made inactive, when they first
+    // start and tick, grow none of them. Only lists that are never walked by iterator here: this
+    // runs whenever a component is made, also from inside a hook.
+    if (_startLater.capacity() < _components.capacity()) {
+        for (auto* list : {&_pendingStart, &_startLater}) {
+            list->reserve(_components.capacity());
+        }
+        for (auto& list : _ticking) {
+            list.reserve(_components.capacity());
+        }
+    }
+}
+
+void Scene::KeepRoomToDestroy() {
+    // Likewise for destruction, before a flush walks its lists: a frame that destroys more than
+    // any before allocates nothing.
+    for (auto* list : {&_destroyObjects, &_flushObjects, &_dyingObjects}) {
+        list->reserve(_objects.capacity());
+    }
+    for (auto* list : {&_destroyComponents, &_flushComponents, &_dyingComponents}) {
+        list->reserve(_components.capacity());
+    }
 }
 
 void Scene::Wake(Component& component) {
@@ -200,6 +226,7 @@ void Scene::RunStarts() {
 template <class Hook>
 void Scene::Tick(int stage, Hook hook) {
     PruneTicking(stage);
+    _snapshot.reserve(_ticking[stage].capacity());
     _snapshot.assign(_ticking[stage].begin(), _ticking[stage].end());
     for (Component* c : _snapshot) {
         if (Ticks(*c)) {
@@ -292,6 +319,7 @@ void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void Scene::FlushDestroyed() {
+    KeepRoomToDestroy();
     // OnDestroy may ask for more destruction; keep going until nothing is left to do.
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         // The lists trade places, so that both keep their storage from frame to frame.

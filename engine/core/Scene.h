@@ -106,6 +106,9 @@ private:
 
     void Wake(Component& component);
     void Register(Component& component);
+    // Give the scene's lists room for everything it holds.
+    void KeepRoom();
+    void KeepRoomToDestroy();
     // Brings the start queue and the tick lists up to date after the component was started,
     // enabled or disabled, or its object activated or deactivated.
     void Refresh(Component& component);

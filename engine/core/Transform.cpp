@@ -117,9 +117,11 @@ void Transform::UpdateWorld() const {
     if (!_worldChanged) {
         return;
     }
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                            glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation x rotation x scale, written out: the rotation's columns scaled, then moved.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    const glm::mat4 local(
+        glm::vec4(rotation[0] * _localScale.x, 0.0f), glm::vec4(rotation[1] * _localScale.y, 0.0f),
+        glm::vec4(rotation[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
     if (_parent) {
         _parent->UpdateWorld();
         _localToWorld = _parent->_localToWorld * local;
@@ -129,6 +131,7 @@ void Transform::UpdateWorld() const {
         _worldRotation = _localRotation;
     }
     _worldChanged = false;
+    _inverseStale = true;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -203,7 +206,13 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    // Kept with the world placement: placing many children under one parent asks for it often.
+    UpdateWorld();
+    if (_inverseStale) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseStale = false;
+    }
+    return _worldToLocal;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -116,6 +116,9 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldChanged = true;
+    // The inverse of _localToWorld, worked out when first asked for after it changed.
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable bool _inverseStale = true;
     std::uint64_t _worldVersion = 0;
 };
 

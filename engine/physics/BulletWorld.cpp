@@ -1,6 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine::physics {
 
@@ -32,6 +33,31 @@ BulletWorld::BulletWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadp
 void BulletWorld::Reserve(std::size_t objects) {
     _stale.reserve(objects);
     _moving.reserve(objects);
+}
+
+void BulletWorld::GrowWorkLists(int bodies) {
+    // Each box pressed a little into the next: one island, a manifold of four contacts between
+    // neighbours.
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    box.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> row;
+    row.reserve(static_cast<std::size_t>(std::max(bodies, 0)));
+    Reserve(row.capacity());
+    for (int i = 0; i < bodies; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &box, inertia);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(btVector3(0.9f * static_cast<float>(i), 0.0f, 0.0f));
+        row.push_back(std::make_unique<btRigidBody>(info));
+        addRigidBody(row.back().get(), 1, 1);
+        StartMoving(*row.back());
+    }
+    const float step = 1.0f / 60.0f;
+    stepSimulation(step, 0, step);
+    for (const auto& body : row) {
+        Forget(*body);
+        removeRigidBody(body.get());
+    }
 }
 
 void BulletWorld::Bound(btCollisionObject& object) {

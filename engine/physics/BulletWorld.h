@@ -19,6 +19,11 @@ public:
 
     /// Makes room for `objects` objects in the lists, so that stepping never grows them.
     void Reserve(std::size_t objects);
+    /// Grows the work lists Bullet keeps from step to step (islands, solver bodies and contacts,
+    /// manifolds, pairs), which it never shrinks, to what `bodies` awake bodies in contact need,
+    /// by stepping a row of them once: a world that later grows to that size allocates nothing
+    /// while it steps. Only for a world with nothing in it; the row leaves it again.
+    void GrowWorkLists(int bodies);
     /// Bounds `object` again in the next step.
     void Bound(btCollisionObject& object);
     /// Bounds `body` in every step while it is awake, until StopMoving.

@@ -27,6 +27,8 @@ PhysicsWorld* current = nullptr;
 // Marks the Bullet object of a Rigidbody (its user pointer is the Rigidbody, not a Collider).
 constexpr int kBodyIndex = 1;
 constexpr float kLightest = 1e-3f;
+// Bullet's work lists are grown for this many bodies awake and in contact at once.
+constexpr int kWorkListBodies = 256;
 const btVector3 kGravity(0.0f, -9.81f, 0.0f);
 
 bool Before(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
@@ -229,6 +231,11 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 }
 
 void PhysicsWorld::Reserve() {
+    // Room for a pair per collider, which a step rarely passes.
+    for (auto* pairs : {&_pairs, &_current, &_merged, &_ended}) {
+        pairs->reserve(_colliders.capacity());
+    }
+    _endAfterStep.reserve(_colliders.capacity());
     _changedColliders.reserve(_colliders.capacity());
     _changedBodies.reserve(_bodies.capacity());
     _world->Reserve(_colliders.capacity() + _bodies.capacity());
@@ -370,6 +377,12 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 }
 
 void PhysicsWorld::Park(Collider& collider) {
+    // One that never took part joins first, standing as it will when wanted, so that taking
+    // part later allocates nothing: its proxy is made in its layer's tree.
+    if (!collider._inWorld && !collider._partOf &&
+        (collider._isTrigger || collider._bodies.empty())) {
+        SyncCollider(collider);
+    }
     if (collider._inWorld) {
         Refilter(*collider._object, Filter{0, 0}, false);
     }
@@ -414,7 +427,8 @@ btCollisionShape& PhysicsWorld::SyncBodyShape(Rigidbody& body, const glm::vec3& 
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
     if (body._changed) {
-        PlaceBody(body);
+        // A body without colliders meets nothing.
+        PlaceBody(body, body._parts.empty() ? Filter{0, 0} : FilterOf(body._parts.front()->_layer));
     }
     btRigidBody& rb = *body._body;
     if (!body._isKinematic) {
@@ -431,14 +445,11 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
     body._force = glm::vec3(0.0f);
 }
 
-void PhysicsWorld::PlaceBody(Rigidbody& body) {
+void PhysicsWorld::PlaceBody(Rigidbody& body, Filter filter) {
     btRigidBody& rb = *body._body;
     const core::Transform& transform = body.GetTransform();
     const glm::vec3 previousOffset = body._centerOffset;
     btCollisionShape& shape = SyncBodyShape(body, transform.LossyScale());
-    // A body without colliders meets nothing.
-    const Filter filter =
-        body._parts.empty() ? Filter{0, 0} : FilterOf(body._parts.front()->_layer);
     const bool kinematic = body._isKinematic;
     if (body._inWorld && rb.isKinematicObject() != kinematic) {
         // Bullet sorts bodies by kind as they are added.
@@ -476,6 +487,9 @@ void PhysicsWorld::PlaceBody(Rigidbody& body) {
     }
     if (joins) {
         // Placed and awake as a body that has just joined, looking for its pairs afresh.
+        if (!kinematic) {
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+        }
         rb.forceActivationState(AwakeState(kinematic));
         rb.setCenterOfMassTransform(placement);
         rb.setInterpolationWorldTransform(placement);
@@ -509,12 +523,22 @@ void PhysicsWorld::PlaceBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::Park(Rigidbody& body) {
-    if (!body._inWorld || body._parked) {
+    if (!body._inWorld) {
+        // Joins first, in the layer of the first collider that will be its part, so that
+        // taking part later allocates nothing.
+        const auto solid = std::find_if(body._colliders.begin(), body._colliders.end(),
+                                        [](const Collider* c) { return !c->_isTrigger; });
+        PlaceBody(body, solid == body._colliders.end() ? Filter{0, 0} : FilterOf((*solid)->_layer));
+    }
+    if (body._parked) {
         return;
     }
     btRigidBody& rb = *body._body;
     Refilter(rb, Filter{0, 0}, false);
     rb.forceActivationState(DISABLE_SIMULATION);
+    // Bullet moves every dynamic body it holds ahead in each step, asleep or not; one marked
+    // static is passed over.
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     _world->StopMoving(rb);
     body._parked = true;
 }
@@ -586,6 +610,11 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::StepPhysics(float step) {
+    if (!_workListsGrown) {
+        // Before anything has joined Bullet's world, which the first step is.
+        _world->GrowWorkLists(kWorkListBodies);
+        _workListsGrown = true;
+    }
     CollectChanges();
     for (Rigidbody* body : _changedBodies) {
         if (body->_changed) {

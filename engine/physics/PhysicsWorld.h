@@ -112,7 +112,7 @@ private:
     void Park(Collider& collider);
     btCollisionShape& SyncBodyShape(Rigidbody& body, const glm::vec3& scale);
     void SyncBody(Rigidbody& body);
-    void PlaceBody(Rigidbody& body);
+    void PlaceBody(Rigidbody& body, Filter filter);
     void Park(Rigidbody& body);
     void WriteBack(Rigidbody& body, float step);
     // Gives `object` a filter (or, with `always`, a new shape): its old pairs go, and it looks
@@ -151,6 +151,7 @@ private:
     // Set while a step delivers its contacts; EndContacts waits for it to finish.
     bool _delivering = false;
     std::vector<const core::GameObject*> _endAfterStep;
+    bool _workListsGrown = false;
 };
 
 }  // namespace engine::physics

@@ -38,6 +38,14 @@ constexpr std::array<Piece, IceTriangle::PIECES_COUNT> kPieces{{{{0.0f, 0.0f, 0.
                                                                 {{0.5f, 0.0f, 0.25f}, false},
                                                                 {{0.0f, 0.0f, 0.5f}, true}}};
 
+// Reused by every plate, and made with the program rather than at the first break, so that a
+// warm pool hands pieces out without allocating.
+std::vector<PoolingObject*> s_pieces = [] {
+    std::vector<PoolingObject*> list;
+    list.reserve(kPieces.size());
+    return list;
+}();
+
 }  // namespace
 
 void IceTriangle::Reflect(engine::assets::TypeBuilder<IceTriangle>& type) {
@@ -115,12 +123,7 @@ void IceTriangle::Break(const glm::vec3& shipPosition) {
         return;
     }
     _isActive = false;
-    // Reused by every plate, so that a warm pool hands pieces out without allocating.
-    static std::vector<PoolingObject*> pieces = [] {
-        std::vector<PoolingObject*> list;
-        list.reserve(kPieces.size());
-        return list;
-    }();
+    std::vector<PoolingObject*>& pieces = s_pieces;
     pieces.clear();
     ObjectsPool& pool = ObjectsPool::Instance(GetGameObject().GetScene());
     if (!pool.CreateObjects(ObjectType::SmallIceTriangle, static_cast<int>(kPieces.size()), nullptr,

@@ -72,6 +72,31 @@ TEST(SteadyFramesAllocateNothingTest, ThousandFramesOfTwoThousandObjects) {
     }
 }
 
+// Destruction needs no memory of its own: a frame that destroys more than any frame before it
+// (here every object, with their children, at once) allocates nothing.
+TEST(SteadyFramesAllocateNothingTest, DestroyingEverythingAtOnce) {
+    Scene scene;
+    FrameLoop loop(scene);
+    for (int i = 0; i < 300; ++i) {
+        GameObject& parent = scene.CreateGameObject("parent");
+        parent.AddComponent<Ticker>();
+        scene.CreateGameObject("child", &parent.GetTransform()).AddComponent<Ticker>();
+    }
+    loop.RunFrame(1.0f / 60.0f);
+
+    AllocationCounter counter;
+    for (const auto& object : scene.Objects()) {
+        if (!object->GetTransform().Parent()) {
+            scene.Destroy(*object);
+        }
+    }
+    loop.RunFrame(1.0f / 60.0f);
+    const std::size_t allocations = counter.Count();
+
+    EXPECT_TRUE(scene.Objects().empty());
+    EXPECT_EQ(allocations, 0u);
+}
+
 struct Listener final : Object {
     int sum = 0;
     void OnValue(int v) { sum += v; }

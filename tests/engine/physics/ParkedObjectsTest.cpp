@@ -140,6 +140,54 @@ TEST_F(ParkedObjectsTest, ParkingAndRejoiningAllocatesNothingAndStartsContactsAf
     }
 }
 
+// Copies made inactive before a run (as the pool makes them) join Bullet's world parked at the
+// next step, meeting nothing; the first time they are handed out nothing is allocated, inside
+// Bullet or out, even when forty bodies touch each other and a trigger all at once.
+TEST_F(ParkedObjectsTest, WhatIsMadeInactiveTakesPartTheFirstTimeWithoutAllocating) {
+    floerunner::testing::CountBulletAllocations();
+    BoxCollider& zoneBox = Make<BoxCollider>("zone", glm::vec3(0.0f), true);
+    zoneBox.SetSize(glm::vec3(100.0f));
+    Contacts& zone = Counted(zoneBox);
+    std::vector<core::GameObject*> made;
+    for (int i = 0; i < 40; ++i) {
+        // Each box a little into the next.
+        BoxCollider& box =
+            Make<BoxCollider>("box", glm::vec3(0.9f * static_cast<float>(i), 0, 0), false);
+        box.GetGameObject().AddComponent<Rigidbody>().SetUseGravity(false);
+        made.push_back(&box.GetGameObject());
+    }
+    made.push_back(&Make<SphereCollider>("spark", glm::vec3(0, 5, 0), true).GetGameObject());
+    for (core::GameObject* object : made) {
+        object->SetActive(false);
+    }
+    Steps(2);
+    EXPECT_EQ(zone.enters, 0);
+
+    AllocationCounter allocations;
+    for (core::GameObject* object : made) {
+        object->SetActive(true);
+    }
+    Steps(2);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(zone.enters, 41);
+    // The boxes pushed each other apart.
+    EXPECT_LT(made.front()->GetTransform().Position().x, 0.0f);
+}
+
+// A body handed out again moves again, also one whose shape and mass did not change while it
+// was parked (here one without colliders, which is a ball to Bullet either way).
+TEST_F(ParkedObjectsTest, AParkedBodyFallsAgainWhenHandedOut) {
+    core::GameObject& object = scene.CreateGameObject("falling");
+    object.AddComponent<Rigidbody>();
+    Steps(1);
+    object.SetActive(false);
+    Steps(5);
+    const float parkedAt = object.GetTransform().Position().y;
+    object.SetActive(true);
+    Steps(5);
+    EXPECT_LT(object.GetTransform().Position().y, parkedAt - 0.01f);
+}
+
 // What is taken away keeps its Bullet object but meets nothing: a trigger it stands in does not
 // see it, a body sent at it goes through, and a parked body does not move (keeping its
 // velocity). Given back, it takes part again from the next step.
