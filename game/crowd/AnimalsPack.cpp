@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Interpolation.h"
 #include "engine/math/Rotation.h"
+#include "game/crowd/SpareCrowds.h"
 #include "game/flow/GameManager.h"
 #include "game/pool/ObjectsPool.h"
 
@@ -47,22 +48,45 @@ void AnimalsPack::ApplyAnimalsDispersion(float x) {
     s_animalsDispersion = x;
 }
 
-AnimalsPack& AnimalsPack::CreateEmpty(engine::core::Scene& scene) {
+AnimalsPack& AnimalsPack::CreateEmpty(engine::core::Scene& scene, bool spare) {
+    if (AnimalsPack* ready = spare ? SpareCrowds::Take(scene) : nullptr) {
+        return *ready;
+    }
     // The pack wakes here and joins the hub.
     return scene.CreateGameObject("animalsPack").AddComponent<AnimalsPack>();
 }
 
+AnimalsPack& AnimalsPack::MakeSpare(engine::core::Scene& scene) {
+    AnimalsPack& pack = CreateEmpty(scene, false);
+    // Room for the most a crowd can hold; otherwise as new.
+    pack.Prepare(0, GameConstants::MAX_POOLED_PENGUINS);
+    pack._maxCount = GameConstants::MAX_ANIMALS_COUNT;
+    pack._isActive = false;
+    return pack;
+}
+
 AnimalsPack& AnimalsPack::Create(engine::core::Scene& scene, int animalsCount, int maxCount,
                                  Transform* host) {
-    AnimalsPack& pack = CreateEmpty(scene);
+    return Make(scene, animalsCount, maxCount, host, false);
+}
+
+AnimalsPack& AnimalsPack::CreateInRun(engine::core::Scene& scene, int animalsCount, int maxCount,
+                                      Transform* host) {
+    return Make(scene, animalsCount, maxCount, host, true);
+}
+
+AnimalsPack& AnimalsPack::Make(engine::core::Scene& scene, int animalsCount, int maxCount,
+                               Transform* host, bool spare) {
+    AnimalsPack& pack = CreateEmpty(scene, spare);
     pack.GetTransform().SetParent(host);
     pack.Prepare(animalsCount, maxCount);
     return pack;
 }
 
-AnimalsPack& AnimalsPack::Create(engine::core::Scene& scene, std::vector<Ref<Penguin>> animals) {
-    AnimalsPack& pack = CreateEmpty(scene);
-    pack._animals = std::move(animals);
+AnimalsPack& AnimalsPack::Create(engine::core::Scene& scene,
+                                 const std::vector<Ref<Penguin>>& animals) {
+    AnimalsPack& pack = CreateEmpty(scene, true);
+    pack._animals.assign(animals.begin(), animals.end());
     pack.AdoptAnimals();
     pack.SetCount(static_cast<int>(pack._animals.size()));
     pack._status = pack._animals.empty() ? AnimalStatus::Empty : AnimalStatus::Idle;
@@ -70,7 +94,7 @@ AnimalsPack& AnimalsPack::Create(engine::core::Scene& scene, std::vector<Ref<Pen
 }
 
 AnimalsPack& AnimalsPack::TransferAnimals(AnimalsPack& origin) {
-    AnimalsPack& pack = CreateEmpty(origin.GetScene());
+    AnimalsPack& pack = CreateEmpty(origin.GetScene(), true);
     pack._animals = std::move(origin._animals);
     origin._animals.clear();
     pack.SetCount(origin._count);
@@ -121,6 +145,8 @@ void AnimalsPack::Prepare(int count, int maxCount) {
     _newPositions.reserve(room);
     _places.reserve(room);
     _taken.reserve(room);
+    _dropOrder.reserve(room);
+    _chosen.reserve(room);
     GetTransform().ReserveChildren(static_cast<int>(room));
     _animals.clear();
     if (_count <= 0) {
@@ -337,26 +363,28 @@ void AnimalsPack::DropAnimals(int x, const glm::vec3& hitVector) {
     if (drop >= count) {
         flying = &TransferAnimals(*this);
     } else {
-        std::vector<std::size_t> index(count);
+        // The lists are the pack's own, kept between hits.
+        std::vector<std::size_t>& index = _dropOrder;
+        index.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             index[i] = i;
         }
-        std::vector<Ref<Penguin>> dropped(drop);
+        std::vector<Ref<Penguin>>& chosen = _chosen;
+        chosen.clear();
         for (std::size_t i = 0; i < drop; ++i) {
             // From i + 1 on: the penguin at position i of the list is never taken at step i, so
             // a single drop always keeps the first penguin.
             const auto a = static_cast<std::size_t>(
                 Random::Range(static_cast<int>(i) + 1, static_cast<int>(count)));
-            dropped[i] = _animals[index[a]];
+            chosen.push_back(_animals[index[a]]);
             index[a] = index[i];
         }
-        flying = &Create(GetScene(), std::move(dropped));
-        std::vector<Ref<Penguin>> remaining;
-        remaining.reserve(count - drop);
+        flying = &Create(GetScene(), chosen);
+        chosen.clear();
         for (std::size_t j = drop; j < count; ++j) {
-            remaining.push_back(_animals[index[j]]);
+            chosen.push_back(_animals[index[j]]);
         }
-        _animals.assign(remaining.begin(), remaining.end());  // keeps the crowd's room
+        _animals.assign(chosen.begin(), chosen.end());  // keeps the crowd's room
         SetCount(static_cast<int>(_animals.size()));
         // Those left stop where they stand; the gaps stay.
         _status = AnimalStatus::Idle;

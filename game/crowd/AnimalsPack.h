@@ -39,11 +39,16 @@ public:
     /// world placement; callers place it.
     static AnimalsPack& Create(engine::core::Scene& scene, int animalsCount, int maxCount,
                                engine::core::Transform* host);
-    /// A new pack at the world origin holding `animals`, which keep their world placement.
+    /// Create, for a crowd made while a run sails: it is one of the spare crowds made before
+    /// the run (SpareCrowds) when one is left.
+    static AnimalsPack& CreateInRun(engine::core::Scene& scene, int animalsCount, int maxCount,
+                                    engine::core::Transform* host);
+    /// A new pack at the world origin holding `animals`, which keep their world placement (a
+    /// spare crowd when one is left).
     static AnimalsPack& Create(engine::core::Scene& scene,
-                               std::vector<engine::core::Ref<Penguin>> animals);
-    /// A new pack, placed where `origin` is, that takes over all of its penguins; `origin` is
-    /// left with a count of 0 and stops working.
+                               const std::vector<engine::core::Ref<Penguin>>& animals);
+    /// A new pack (a spare crowd when one is left), placed where `origin` is, that takes over
+    /// all of its penguins; `origin` is left with a count of 0 and stops working.
     static AnimalsPack& TransferAnimals(AnimalsPack& origin);
 
     /// Raised with the change of the count (new minus old) whenever it changes.
@@ -115,7 +120,14 @@ protected:
     void LevelRestart() override;
 
 private:
-    static AnimalsPack& CreateEmpty(engine::core::Scene& scene);
+    friend class SpareCrowds;
+
+    /// With `spare`, a spare crowd when one is ready (SpareCrowds); otherwise a new pack.
+    static AnimalsPack& CreateEmpty(engine::core::Scene& scene, bool spare);
+    static AnimalsPack& Make(engine::core::Scene& scene, int animalsCount, int maxCount,
+                             engine::core::Transform* host, bool spare);
+    /// A new pack with room for the most penguins a crowd can hold, otherwise as new.
+    static AnimalsPack& MakeSpare(engine::core::Scene& scene);
     /// `maxCount` within what a crowd can hold: 0 to the pool's most penguins.
     static int UsableMax(int maxCount);
     /// Adds `count` penguins from the pool, owned by this pack, to the end of the crowd; the
@@ -146,6 +158,8 @@ private:
     // Kept between uses, so that a growing crowd allocates nothing.
     std::vector<glm::vec3> _places;
     std::vector<PoolingObject*> _taken;
+    std::vector<std::size_t> _dropOrder;
+    std::vector<engine::core::Ref<Penguin>> _chosen;
     engine::core::Ref<AnimalsPack> _targetPack;
     glm::vec3 _savedVector{0.0f};
     float _statusProgress = 0.0f;

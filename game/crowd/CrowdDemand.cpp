@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/crowd/AnimalsPoint.h"
 #include "game/crowd/Multiplier.h"
+#include "game/flow/RestartableObject.h"
 
 namespace FloeRunner {
 
@@ -33,7 +34,24 @@ void Collect(const engine::core::GameObject& object, std::vector<Mark>& into) {
     }
 }
 
+int CrowdsThrown(const engine::core::GameObject& object) {
+    int crowds = 0;
+    for (const auto& component : object.Components()) {
+        if (const auto* restartable = dynamic_cast<const RestartableObject*>(component.get())) {
+            crowds += restartable->CrowdsThrownPerRun();
+        }
+    }
+    for (const engine::core::Transform* child : object.GetTransform().Children()) {
+        crowds += CrowdsThrown(child->GetGameObject());
+    }
+    return crowds;
+}
+
 }  // namespace
+
+int CrowdDemand::CrowdsForLevel(const engine::core::GameObject& level) {
+    return CrowdsThrown(level) + 1;
+}
 
 int CrowdDemand::ForLevel(const engine::core::GameObject& level, int maxOnShip) {
     std::vector<Mark> marks;

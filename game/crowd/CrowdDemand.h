@@ -18,6 +18,9 @@ public:
     /// The penguins that `level` (its spots and gates, anywhere below it) can ask for at once
     /// with at most `maxOnShip` on the ship.
     static int ForLevel(const engine::core::GameObject& level, int maxOnShip);
+    /// The crowds that `level` can make while a run sails: one for each crowd its objects can
+    /// throw off the ship, and the one that lands at the finish.
+    static int CrowdsForLevel(const engine::core::GameObject& level);
 };
 
 }  // namespace FloeRunner

@@ -22,6 +22,9 @@ public:
     virtual void OnLevelDestroyed();
     /// Follows the global pause flag.
     void SetPause(bool x) override;
+    /// How many crowds this object can throw off the ship in one run (a hazard's hits); the
+    /// ship keeps that many spare crowds ready before a run starts.
+    virtual int CrowdsThrownPerRun() const { return 0; }
 
     /// Declares `_isPaused`, `_awoken`, `_started`.
     static void Reflect(engine::assets::TypeBuilder<RestartableObject>& type);

@@ -31,6 +31,8 @@ namespace FloeRunner {
 /// then finishes its eruption (or the closing under way) and stays still until a level restart.
 class Geyser : public RestartableObject {
 public:
+    /// It hits the ship at most once a run.
+    int CrowdsThrownPerRun() const override { return 1; }
     enum class GeyserStatus : std::uint8_t {
         WaitForEmission = 0,
         PrepareForEmission = 1,

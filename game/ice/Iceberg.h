@@ -24,6 +24,8 @@ namespace FloeRunner {
 /// with a sparkle and leaves the ship alone. A level restart stands it up again.
 class Iceberg : public RestartableObject {
 public:
+    /// It hits the ship at most once a run.
+    int CrowdsThrownPerRun() const override { return 1; }
     /// Pieces a burst throws.
     static constexpr int kPieces = 4;
 

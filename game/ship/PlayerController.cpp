@@ -14,6 +14,7 @@
 #include "engine/platform/Haptics.h"
 #include "game/crowd/AnimalsPack.h"
 #include "game/crowd/CrowdDemand.h"
+#include "game/crowd/SpareCrowds.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
@@ -119,6 +120,7 @@ void PlayerController::LevelRestart() {
         if (penguins > 0) {
             ObjectsPool::Instance(GetScene()).Reserve(ObjectType::Penguin, penguins);
         }
+        SpareCrowds::KeepReady(GetScene(), CrowdDemand::CrowdsForLevel(level->GetGameObject()));
     }
 
     if (_cameraLife.Alive()) {
@@ -248,7 +250,7 @@ void PlayerController::WinSequence() {
 
 engine::core::Routine PlayerController::MoveAnimalsToFinish() {
     AnimalsPack& finalPack =
-        AnimalsPack::Create(GetScene(), 0, GameConstants::MAX_ANIMALS_COUNT, nullptr);
+        AnimalsPack::CreateInRun(GetScene(), 0, GameConstants::MAX_ANIMALS_COUNT, nullptr);
     const glm::vec3 platform =
         _levelSettings ? _levelSettings->FinalPlatformPosition() : _pathPosition;
     finalPack.GetTransform().SetPosition(platform);

@@ -16,10 +16,12 @@
 #include "engine/core/Transform.h"
 #include "game/crowd/AnimalsPack.h"
 #include "game/crowd/Penguin.h"
+#include "game/crowd/SpareCrowds.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSettings.h"
 #include "game/pool/ObjectsPool.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/GameTest.h"
 
 namespace FloeRunner {
@@ -374,6 +376,37 @@ TEST_F(AnimalsPackTest, DroppingAllHandsTheCrowdToAPackWhereItStood) {
     EXPECT_FALSE(flyingRef);
     for (const Ref<Penguin>& penguin : before) {
         EXPECT_TRUE(penguin->WaitInPool());
+    }
+}
+
+// Crowds kept ready before a run are no packs of the scene until a hit takes one; a hit that
+// takes one (some of the crowd, then all of it) allocates nothing, and the thrown crowd is a new
+// pack in all the game sees. With none left, a hit makes a pack as before.
+TEST_F(AnimalsPackTest, AHitTakesASpareCrowdAndAllocatesNothing) {
+    AnimalsPack& pack = Pack(20);
+    SpareCrowds::KeepReady(scene, 2);
+    EXPECT_TRUE(OtherPacks({&pack}).empty());
+    Frame();
+    // Some of the crowd, then all of it.
+    for (int drop : {5, 15}) {
+        floerunner::testing::AllocationCounter counter;
+        pack.DropAnimals(drop, glm::vec3(0, 0, -1));
+        EXPECT_EQ(counter.Count(), 0u) << drop;
+    }
+    EXPECT_EQ(SpareCrowds::Instance(scene)->Count(), 0);
+    AnimalsPack& other = Pack(4);
+    {
+        floerunner::testing::AllocationCounter counter;
+        other.DropAnimals(2, glm::vec3(0, 0, -1));
+        EXPECT_GT(counter.Count(), 0u) << "none left";
+    }
+    const std::vector<AnimalsPack*> thrown = OtherPacks({&pack, &other});
+    ASSERT_EQ(thrown.size(), 3u);
+    for (const AnimalsPack* flying : thrown) {
+        EXPECT_EQ(flying->GetGameObject().Name(), "animalsPack");
+        EXPECT_EQ(flying->GetTransform().Parent(), nullptr);
+        EXPECT_EQ(flying->Status(), AnimalStatus::FlyOut);
+        EXPECT_EQ(flying->MaxCount(), GameConstants::MAX_ANIMALS_COUNT);
     }
 }
 

@@ -79,6 +79,24 @@ TEST_F(CrowdDemandTest, SpotsAndTwiceTheShipsPeakInTheOrderOfTheTrack) {
     }
 }
 
+// A crowd for each hazard's hit and one for the finish, whatever else the level holds.
+TEST_F(CrowdDemandTest, ACrowdForEveryHazardAndOneForTheFinish) {
+    const auto level = [&](const std::vector<const char*>& templates) -> engine::core::GameObject& {
+        std::string children;
+        for (const char* t : templates) {
+            children += std::string(children.empty() ? "" : ",") + R"({"template": ")" + t +
+                        R"(", "position": [0, 0, 20]})";
+        }
+        const std::string name = "Levels/Hazards_" + std::to_string(templates.size());
+        overlay.Write(name + ".json", R"({"name": "Level", "children": [)" + children + "]}");
+        return engine::assets::Instantiate(scene, engine::assets::Resources::LoadTemplate(name));
+    };
+    EXPECT_EQ(CrowdDemand::CrowdsForLevel(level({})), 1);
+    EXPECT_EQ(CrowdDemand::CrowdsForLevel(level({"Prefabs/iceberg", "Prefabs/breakableIceberg",
+                                                 "Prefabs/geyser", "Prefabs/animalsPoint"})),
+              4);
+}
+
 // The shipped first level: the pool holds its penguins before the first tap, and the run,
 // through a spot, a gate and the finish, makes no more.
 TEST_F(CrowdDemandTest, TheLevelsPenguinsAreMadeBeforeTheFirstTapAndNoneWhileSailing) {
