@@ -69,6 +69,9 @@ void Scene::KeepRoom() {
         for (auto& list : _ticking) {
             list.reserve(_components.capacity());
         }
+        for (auto& list : _tickingAdded) {
+            list.reserve(_components.capacity());
+        }
     }
 }
 
@@ -96,8 +99,14 @@ void Scene::QueueStart(Component& component) {
         return;
     }
     component._queuedToStart = true;
-    InsertInOrder(component._wakeOrder < _startPassAt ? _startLater : _pendingStart, component,
-                  &Component::_wakeOrder);
+    if (component._wakeOrder > _startPassAt && _startPassAt != 0) {
+        // The pass walks this list in wake order now.
+        InsertInOrder(_pendingStart, component, &Component::_wakeOrder);
+    } else {
+        // Sorted when the next pass begins: many copies handed out at once, in any order, cost
+        // one sort rather than a shift each.
+        (_startPassAt != 0 ? _startLater : _pendingStart).push_back(&component);
+    }
 }
 
 void Scene::Refresh(Component& component) {
@@ -106,7 +115,7 @@ void Scene::Refresh(Component& component) {
         const std::uint8_t bit = Component::StageBit(stage);
         const bool inList = (component._listedStages & bit) != 0;
         if (Listed(component, stage) && !inList) {
-            InsertInOrder(_ticking[stage], component, &Component::_order);
+            _tickingAdded[stage].push_back(&component);
             component._listedStages |= bit;
         } else if (!Listed(component, stage) && inList) {
             _tickingStale[stage] = true;
@@ -114,18 +123,37 @@ void Scene::Refresh(Component& component) {
     }
 }
 
-void Scene::PruneTicking(int stage) {
-    if (!_tickingStale[stage]) {
-        return;
-    }
-    _tickingStale[stage] = false;
-    std::erase_if(_ticking[stage], [stage](Component* c) {
+void Scene::UpdateTicking(int stage) {
+    const auto gone = [stage](Component* c) {
         if (Listed(*c, stage)) {
             return false;
         }
         c->_listedStages &= static_cast<std::uint8_t>(~Component::StageBit(stage));
         return true;
-    });
+    };
+    if (_tickingStale[stage]) {
+        _tickingStale[stage] = false;
+        std::erase_if(_ticking[stage], gone);
+    }
+    std::vector<Component*>& added = _tickingAdded[stage];
+    if (added.empty()) {
+        return;
+    }
+    // Those added since the last tick join in one merge: many copies handed out at once cost a
+    // pass over the list rather than a shift each.
+    std::erase_if(added, gone);
+    const auto byOrder = [](const Component* a, const Component* b) {
+        return a->_order < b->_order;
+    };
+    std::sort(added.begin(), added.end(), byOrder);
+    std::vector<Component*>& list = _ticking[stage];
+    std::size_t i = list.size();
+    std::size_t j = added.size();
+    list.resize(i + j);
+    for (std::size_t k = list.size(); j > 0;) {
+        list[--k] = i > 0 && byOrder(added[j - 1], list[i - 1]) ? list[--i] : added[--j];
+    }
+    added.clear();
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -206,6 +234,8 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 void Scene::RunStarts() {
+    std::sort(_pendingStart.begin(), _pendingStart.end(),
+              [](const Component* a, const Component* b) { return a->_wakeOrder < b->_wakeOrder; });
     // Indexing: a Start may add components, whose Start then runs in this same pass.
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
@@ -225,7 +255,7 @@ void Scene::RunStarts() {
 
 template <class Hook>
 void Scene::Tick(int stage, Hook hook) {
-    PruneTicking(stage);
+    UpdateTicking(stage);
     _snapshot.reserve(_ticking[stage].capacity());
     _snapshot.assign(_ticking[stage].begin(), _ticking[stage].end());
     for (Component* c : _snapshot) {
@@ -374,6 +404,9 @@ void Scene::FreeDying() {
     std::erase_if(_pendingStart, dying);
     for (std::vector<Component*>& ticking : _ticking) {
         std::erase_if(ticking, dying);
+    }
+    for (std::vector<Component*>& added : _tickingAdded) {
+        std::erase_if(added, dying);
     }
 
     for (Component* c : _dyingComponents) {

@@ -109,11 +109,13 @@ private:
     // Give the scene's lists room for everything it holds.
     void KeepRoom();
     void KeepRoomToDestroy();
-    // Brings the start queue and the tick lists up to date after the component was started,
+    // Queues the component's start and marks its tick lists for change after it was started,
     // enabled or disabled, or its object activated or deactivated.
     void Refresh(Component& component);
     void QueueStart(Component& component);
-    void PruneTicking(int stage);
+    // Brings a stage's tick list up to date before it ticks: what stopped ticking leaves, what
+    // started joins in order.
+    void UpdateTicking(int stage);
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     void StopRoutinesOn(GameObject& object);
@@ -130,6 +132,8 @@ private:
     std::vector<Component*> _components;
     std::array<std::vector<Component*>, Component::kStageCount> _ticking;
     std::array<bool, Component::kStageCount> _tickingStale{};
+    // Listed since the stage last ticked; merged into _ticking when it ticks next.
+    std::array<std::vector<Component*>, Component::kStageCount> _tickingAdded;
     std::vector<Component*> _snapshot;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startLater;

@@ -30,21 +30,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                    parent->_owner->Name() + "\"");
         return;
     }
-    const glm::vec3 position = Position();
-    const glm::quat rotation = Rotation();
-    const glm::vec3 scale = LossyScale();
-
+    if (worldPositionStays) {
+        // The local placement that keeps the world one, set in one go.
+        const glm::vec3 position = Position();
+        const glm::quat rotation = Rotation();
+        const glm::vec3 scale = LossyScale();
+        _localPosition = parent ? parent->InverseTransformPoint(position) : position;
+        _localRotation =
+            glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+        _localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
+    }
     DetachFromParent();
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
     }
     MarkWorldChanged();
-    if (worldPositionStays) {
-        SetPosition(position);
-        SetRotation(rotation);
-        SetLocalScale(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
-    }
     _owner->OnParentChanged();
 }
 

@@ -8,10 +8,15 @@
 
 namespace FloeRunner {
 
+namespace {
+// What a requirement missing from the settings falls back to; made with the program rather than
+// at the first count.
+const GameSettings kDefaults;
+}  // namespace
+
 int GameSettings::StarsFor(float pc) const {
-    static const GameSettings defaults;
     auto requirement = [this](std::size_t i) {
-        return i < _starsRequirement.size() ? _starsRequirement[i] : defaults._starsRequirement[i];
+        return i < _starsRequirement.size() ? _starsRequirement[i] : kDefaults._starsRequirement[i];
     };
     if (pc < requirement(0)) {
         return 0;
