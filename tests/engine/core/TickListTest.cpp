@@ -167,6 +167,23 @@ TEST_F(TickListTest, StartFollowsWakeOrderWhateverTheOrderOfEnabling) {
                                     "starter.LateUpdate", "c.LateUpdate", "d.LateUpdate"));
 }
 
+// As a pool's copies: woken, parked before they could start, then handed out in another order.
+TEST_F(TickListTest, CopiesHandedOutInAnyOrderStartInWakeOrder) {
+    std::vector<Probe*> copies;
+    for (const char* name : {"a", "b", "c"}) {
+        copies.push_back(&scene.CreateGameObject(name).AddComponent<Probe>(journal, name));
+        copies.back()->GetGameObject().SetActive(false);
+    }
+    loop.RunFrame(0.001f);
+    for (int i : {2, 0, 1}) {
+        copies[static_cast<std::size_t>(i)]->GetGameObject().SetActive(true);
+    }
+    Take();
+    loop.RunFrame(0.001f);
+    EXPECT_THAT(Take(), ElementsAre("a.Start", "b.Start", "c.Start", "a.Update", "b.Update",
+                                    "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
+
 // One object ("actor") acts on another ("target", under "holder") during its Update; "off" is an
 // inactive object to reparent under.
 struct MidFrame {
