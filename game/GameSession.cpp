@@ -21,6 +21,7 @@
 #include "engine/run/RunContext.h"
 #include "game/GameRun.h"
 #include "game/SessionError.h"
+#include "game/vantor/Saves.h"
 
 namespace FloeRunner {
 
@@ -70,6 +71,9 @@ GameSession::GameSession(const Options& options)
     setup.silent = options.display != Display::Window;
     _run = std::make_unique<run::RunContext>(setup);
     GameRun::Begin(*_run);
+    if (options.level) {
+        Vantor::Saves::Saves::SetLevel(*options.level);
+    }
 
     const assets::Template* scene = nullptr;
     if (!options.scene.empty()) {
@@ -203,6 +207,10 @@ bool GameSession::QuitRequested() const {
 
 bool GameSession::HasVsync() const {
     return _window && _window->HasVsync();
+}
+
+int GameSession::DrawCalls() const {
+    return _gl ? _gl->DrawCalls() : 0;
 }
 
 const fs::path& GameSession::SettingsFile() const {

@@ -91,6 +91,9 @@ public:
         /// nowhere.
         std::filesystem::path trace;
         int traceEvery = 1;
+        /// The level the run starts at, stored as the player's progress (as if the levels before
+        /// it were won); none keeps the stored progress.
+        std::optional<int> level;
     };
 
     /// Opens the run as `options` say and loads its scene. Throws SessionError naming the file
@@ -135,6 +138,8 @@ public:
     bool QuitRequested() const;
     /// A window whose swap waits for the display's refresh.
     bool HasVsync() const;
+    /// Draw calls of the last frame drawn; 0 before one was, and for a headless session.
+    int DrawCalls() const;
     /// The file the stored settings are written to.
     const std::filesystem::path& SettingsFile() const;
 

@@ -287,6 +287,12 @@ void ObjectsPool::Reserve(ObjectType type, int count) {
     if (PoolCell* cell = Cell(type)) {
         cell->Reserve(count);
     }
+    // Every copy may wait under the pool at once: giving them back never grows its list.
+    int copies = 0;
+    for (const auto& [kind, cell] : _pools) {
+        copies += cell.TotalCount();
+    }
+    GetTransform().ReserveChildren(copies);
 }
 
 void ObjectsPool::PlayEffect(const glm::vec3& position, EffectType effectType) {
