@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bot/Bot.h"
+#include "bot/FieldReader.h"
+#include "engine/core/Scene.h"
+#include "game/flow/LevelManager.h"
+#include "tests/bot/BotSession.h"
+
+namespace floerunner::bot {
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+// The longest shipped level sails 350 s; the result and the windows take a few more.
+constexpr int kMostFrames = 60 * 420;
+
+std::string Describe(const RunResult& r) {
+    std::string hits;
+    for (const std::string& hit : r.hits) {
+        hits += " " + hit;
+    }
+    return std::string(r.won ? "won" : "lost") + ", " + std::to_string(r.stars) + " stars, " +
+           std::to_string(r.crowdAtFinish) + " penguins, " + std::to_string(r.seconds) +
+           " s, hits:" + hits;
+}
+
+// The indices of assets/Levels/Level_N.json.
+std::vector<int> ShippedLevels() {
+    std::vector<int> levels;
+    const std::regex name("Level_([0-9]+)\\.json");
+    // Listed as the program starts: a missing folder lists nothing, and the count test fails.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("assets/Levels", error)) {
+        std::smatch match;
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, match, name)) {
+            levels.push_back(std::stoi(match[1].str()));
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// The main scene plays every level file that is shipped, and only those.
+TEST(ShippedLevelsTest, TheGamePlaysEveryShippedLevel) {
+    BotSession bot(0);
+    const FloeRunner::LevelManager* levels =
+        bot.Open().Scene().FindObjectOfType<FloeRunner::LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    std::vector<int> expected;
+    for (int i = 0; i < FieldReader::Get<int>(*levels, "_levelsCount"); ++i) {
+        expected.push_back(i);
+    }
+    EXPECT_EQ(ShippedLevels(), expected);
+}
+
+class ShippedLevelTest : public ::testing::TestWithParam<int> {};
+
+// Every shipped level is won by the bot without losing a life.
+TEST_P(ShippedLevelTest, IsWonByTheBot) {
+    BotSession bot(GetParam());
+    const RunResult result = PlayOneRun(bot.Open(), kFrameTime, kMostFrames);
+    SCOPED_TRACE(Describe(result));
+    ASSERT_TRUE(result.ended);
+    EXPECT_TRUE(result.won);
+    EXPECT_GE(result.stars, 1);
+    for (const std::string& hit : result.hits) {
+        EXPECT_EQ(hit.rfind("geyser ", 0), 0u) << hit;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level_" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace floerunner::bot
