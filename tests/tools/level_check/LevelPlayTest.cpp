@@ -1,0 +1,138 @@
+// The whole check of small made-up levels: played by the bot, reported, exit codes 0 and 1,
+// and nothing left behind in the temporary folder.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempDir.h"
+#include "tests/tools/level_check/LevelFixtures.h"
+#include "tools/level_check/LevelCheck.h"
+
+namespace floerunner::testing {
+namespace {
+
+using nlohmann::json;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using tools::LevelCheck;
+using tools::LevelReport;
+
+// A short straight track with a finish platform past its end and `children` on it.
+json ShortLevel(const std::vector<json>& children) {
+    json level = {{"name", "Short"},
+                  {"components",
+                   {{{"type", "LevelSettings"},
+                     {"_length", 20},
+                     {"_finalPlatform", {{"ref", "FinalPlatform"}}}}}},
+                  {"children",
+                   {{{"name", "FinalPlatform"},
+                     {"position", {0, 0, 28}},
+                     {"scale", {10, 1, 10}},
+                     {"components", {{{"type", "MeshRenderer"}, {"mesh", "cylinder"}}}}}}}};
+    for (const json& child : children) {
+        level["children"].push_back(child);
+    }
+    return level;
+}
+
+json Spot(const std::string& name, float x, float z, int count) {
+    return {{"template", "Prefabs/animalsPoint"},
+            {"name", name},
+            {"position", {x, 0, z}},
+            {"components", {{{"type", "AnimalsPoint"}, {"_animalsCount", count}}}}};
+}
+
+int ScratchFolders() {
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        count += entry.path().filename().string().rfind("floerunner-level-check-", 0) == 0;
+    }
+    return count;
+}
+
+class LevelPlay : public ::testing::Test {
+protected:
+    LevelReport CheckLevel(const json& level) {
+        return LevelCheck::Check(folder.Write("maker/MyLevel.json", level.dump(2)), ShippedAssets(),
+                                 1);
+    }
+    TempDir folder;
+};
+
+TEST_F(LevelPlay, AWinnableLevelExitsWith0) {
+    const int before = ScratchFolders();
+    const LevelReport report = CheckLevel(ShortLevel({Spot("Spot 1", 0, 6, 90)}));
+    EXPECT_THAT(report.faults, IsEmpty());
+    ASSERT_TRUE(report.instantiated);
+    EXPECT_TRUE(report.play.ended);
+    EXPECT_TRUE(report.play.won);
+    EXPECT_GT(report.play.stars, 0);
+    // This level's crowd and track, not another level's.
+    EXPECT_EQ(report.play.crowdAtFinish, 90);
+    EXPECT_GE(report.play.seconds, 20.0);
+    EXPECT_LT(report.play.seconds, 60.0);
+    EXPECT_EQ(report.ExitCode(), 0);
+    EXPECT_EQ(ScratchFolders(), before);
+}
+
+TEST_F(LevelPlay, ALevelTheBotCannotWinExitsWith1) {
+    // No penguins to bring to the finish: a deck under 30 % full earns no star.
+    const LevelReport report = CheckLevel(ShortLevel({}));
+    EXPECT_THAT(report.faults, IsEmpty());
+    ASSERT_TRUE(report.instantiated);
+    EXPECT_FALSE(report.play.won);
+    EXPECT_EQ(report.ExitCode(), 1);
+}
+
+TEST_F(LevelPlay, AFaultyLevelIsStillPlayedWhenTheGameCanPlaceIt) {
+    const LevelReport report =
+        CheckLevel(ShortLevel({Spot("Spot 1", 0, 6, 10), Spot("Spot 2", 3.5f, 12, 5)}));
+    ASSERT_EQ(report.faults.size(), 1u);
+    EXPECT_EQ(report.faults[0].pointer, "/children/2/position");
+    EXPECT_TRUE(report.instantiated);
+    EXPECT_TRUE(report.play.ended);
+    EXPECT_EQ(report.ExitCode(), 2);
+}
+
+TEST_F(LevelPlay, ALevelTheGameRefusesIsNotPlayed) {
+    json level = ShortLevel({});
+    level["components"] = json::array();
+    const LevelReport report = CheckLevel(level);
+    EXPECT_FALSE(report.instantiated);
+    EXPECT_FALSE(report.play.ended);
+    EXPECT_EQ(report.ExitCode(), 2);
+}
+
+TEST_F(LevelPlay, ALevelTheGameRefusesInPlaySaysWhy) {
+    // In the play the checked file is Levels/Level_0 itself.
+    const LevelReport report = CheckLevel(
+        ShortLevel({Spot("Spot 1", 0, 6, 90), {{"template", "Levels/Level_0"}, {"name", "Me"}}}));
+    EXPECT_FALSE(report.instantiated);
+    ASSERT_FALSE(report.faults.empty());
+    EXPECT_EQ(report.faults.back().pointer, "");
+    EXPECT_THAT(report.faults.back().message,
+                AllOf(HasSubstr("the game does not place the level"),
+                      HasSubstr("MyLevel.json: template \"Levels/Level_0\" contains itself")));
+    EXPECT_EQ(report.ExitCode(), 2);
+}
+
+TEST_F(LevelPlay, AFileThatCannotBeReadIsAFault) {
+    const LevelReport missing = LevelCheck::Check(folder.Path() / "none.json", ShippedAssets(), 1);
+    ASSERT_EQ(missing.faults.size(), 1u);
+    EXPECT_THAT(missing.faults[0].message, HasSubstr("no such file"));
+    EXPECT_EQ(missing.ExitCode(), 2);
+    const LevelReport folderGiven = LevelCheck::Check(folder.Path(), ShippedAssets(), 1);
+    ASSERT_EQ(folderGiven.faults.size(), 1u);
+    EXPECT_THAT(folderGiven.faults[0].message, HasSubstr("not a regular file"));
+}
+
+}  // namespace
+}  // namespace floerunner::testing
