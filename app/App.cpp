@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SessionSetup.h"
+#include "bot/Bot.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FramePacer.h"
 #include "game/GameSession.h"
@@ -29,38 +31,6 @@ extern "C" void RequestQuit(int) {
     g_quitRequested = true;
 }
 
-// Built-in assets: beside the program when installed, else the source tree it was built from.
-fs::path BuiltInAssets() {
-    std::error_code ec;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
-    if (!ec && fs::is_directory(beside / "scenes")) {
-        return beside;
-    }
-    return FLOERUNNER_SOURCE_ASSETS;
-}
-
-GameSession::Options SessionOptions(const Options& options) {
-    GameSession::Options o;
-    o.dataDir = options.dataDir;
-    o.builtInAssets = BuiltInAssets();
-    o.assetsOverlay = options.assetsOverlay;
-    o.scene = options.scene;
-    o.seed = options.seed;
-    o.width = options.width;
-    o.height = options.height;
-    // A headless run draws nothing, unless it must keep a screenshot: then it draws offscreen.
-    o.display = !options.headless            ? GameSession::Display::Window
-                : options.screenshot.empty() ? GameSession::Display::Headless
-                                             : GameSession::Display::Offscreen;
-    // A fixed frame time means simulated time: such a run goes as fast as it can.
-    o.vsync = !options.dt;
-    o.inputScript = options.input;
-    o.record = options.record;
-    o.trace = options.trace;
-    o.traceEvery = options.traceEvery;
-    return o;
-}
-
 }  // namespace
 
 App::App(Options options) : _options(std::move(options)) {}
@@ -73,10 +43,16 @@ int App::Fail(const std::string& message) const {
 int App::Run() {
     std::unique_ptr<GameSession> session;
     try {
-        session = std::make_unique<GameSession>(SessionOptions(_options));
+        session = std::make_unique<GameSession>(SessionSetup::For(_options));
     } catch (const SessionError& e) {
         return Fail(std::string(e.what()) +
                     (e.NoDisplay() ? "; use --headless to run without one" : ""));
+    }
+
+    // The bot's taps and drags reach the game as a finger's would.
+    std::unique_ptr<bot::Bot> player;
+    if (_options.autoplay) {
+        player = std::make_unique<bot::Bot>(*session, bot::Bot::AtTheEnd::Continue);
     }
 
     std::signal(SIGINT, RequestQuit);
@@ -104,6 +80,9 @@ int App::Run() {
         if (!_options.screenshot.empty() &&
             (_options.frames == 0 || session->Frame() + 1 == _options.frames)) {
             session->KeepNextFrame();
+        }
+        if (player) {
+            player->BeforeFrame();
         }
         session->Step(dt);
     }

@@ -118,6 +118,23 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--trace-every", o.traceEvery, "frames between trace lines")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()))
         ->needs(trace);
+    cli.add_option("--level", o.level, "start at this level (stored as the progress)")
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                  "the bot plays: taps, steers, presses NEXT and RETRY");
+    autoplay->excludes("--input");
+    auto* benchmark = cli.add_flag(
+        "--benchmark", o.benchmark,
+        "play one level headless with the bot and print what it cost as JSON (docs/cli.md)");
+    benchmark->excludes(autoplay)->excludes("--input")->excludes("--record");
+    cli.add_flag("--draw", o.draw, "with --benchmark: draw every frame offscreen")
+        ->needs(benchmark);
+    cli.add_option("--check-level", o.checkLevel,
+                   "check a level file, then play it with the bot; exit 0 when it can be won, "
+                   "1 when the bot cannot win it, 2 when it has faults")
+        ->check(RegularFile)
+        ->excludes(benchmark)
+        ->excludes(autoplay);
 
     ParsedCommandLine result;
     try {

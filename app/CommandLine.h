@@ -25,6 +25,16 @@ struct Options {
     std::string dumpState;
     std::string trace;
     int traceEvery = 1;
+    /// The level to start at (stored as the progress); none keeps the stored one.
+    std::optional<int> level;
+    /// The bot plays: it taps, steers and presses NEXT or RETRY as a player would.
+    bool autoplay = false;
+    /// Play one level with the bot and print what it cost (BenchmarkRun).
+    bool benchmark = false;
+    /// With `benchmark`: draw every frame offscreen and count the draw calls.
+    bool draw = false;
+    /// Check this level file and play it with the bot (tools/level_check).
+    std::string checkLevel;
 };
 
 /// Outcome of reading the command line: options to run with, or an exit code (0 after --help,

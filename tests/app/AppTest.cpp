@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "tests/app/ParseArgs.h"
 #include "tests/app/Screenshot.h"
 #include "tests/engine/assets/TestComponents.h"
 #include "tests/support/TempDir.h"
@@ -22,14 +23,7 @@ using testing::TempDir;
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
 
-ParsedCommandLine ParseArgs(std::vector<std::string> args) {
-    args.insert(args.begin(), "floerunner");
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
-}
+using testing::ParseArgs;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     TempDir dir;
@@ -400,8 +394,8 @@ TEST_F(MainSceneTest, TheLargestStoredLevelIsShownAndPlayed) {
 TEST_F(MainSceneTest, SettingsChosenInOneLaunchHoldInTheNext) {
     // The gear sits in the top-right corner; its toggles open below it.
     options.input = dir.Write("settings.txt",
-                              "1 down 490 50\n2 up 490 50\n"      // the gear
-                              "4 down 490 100\n5 up 490 100\n"    // sound
+                              "1 down 490 50\n2 up 490 50\n"     // the gear
+                              "4 down 490 100\n5 up 490 100\n"   // sound
                               "7 down 490 167\n8 up 490 167\n")  // vibration
                         .string();
     RunFor(20);
