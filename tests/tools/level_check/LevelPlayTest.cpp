@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,38 @@ json Spot(const std::string& name, float x, float z, int count) {
             {"components", {{{"type", "AnimalsPoint"}, {"_animalsCount", count}}}}};
 }
 
-int ScratchFolders() {
+// The scratch folders the check makes under `root`.
+int ScratchFolders(const std::filesystem::path& root) {
     int count = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
         count += entry.path().filename().string().rfind("floerunner-level-check-", 0) == 0;
     }
     return count;
 }
+
+// The system's temporary folder is `folder` while it lives: tests running at the same time make
+// scratch folders of their own elsewhere.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const std::filesystem::path& folder) {
+        if (const char* old = std::getenv("TMPDIR")) {
+            _old = old;
+        }
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderAt() {
+        if (_old) {
+            setenv("TMPDIR", _old->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    TemporaryFolderAt(const TemporaryFolderAt&) = delete;
+    TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
+
+private:
+    std::optional<std::string> _old;
+};
 
 class LevelPlay : public ::testing::Test {
 protected:
@@ -68,7 +94,9 @@ protected:
 };
 
 TEST_F(LevelPlay, AWinnableLevelExitsWith0) {
-    const int before = ScratchFolders();
+    const std::filesystem::path temporary = folder.Path() / "tmp";
+    std::filesystem::create_directories(temporary);
+    const TemporaryFolderAt inside(temporary);
     const LevelReport report = CheckLevel(ShortLevel({Spot("Spot 1", 0, 6, 90)}));
     EXPECT_THAT(report.faults, IsEmpty());
     ASSERT_TRUE(report.instantiated);
@@ -80,7 +108,7 @@ TEST_F(LevelPlay, AWinnableLevelExitsWith0) {
     EXPECT_GE(report.play.seconds, 20.0);
     EXPECT_LT(report.play.seconds, 60.0);
     EXPECT_EQ(report.ExitCode(), 0);
-    EXPECT_EQ(ScratchFolders(), before);
+    EXPECT_EQ(ScratchFolders(temporary), 0);
 }
 
 TEST_F(LevelPlay, ALevelTheBotCannotWinExitsWith1) {
