@@ -15,6 +15,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     _activeSelf = active;
+    ++_scene->_structureVersion;
     RefreshActiveInHierarchy();
 }
 

@@ -44,6 +44,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    ++_structureVersion;
     _objects.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject& object = *_objects.back();
     if (parent) {
@@ -53,6 +54,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::Register(Component& component) {
+    ++_structureVersion;
     component._order = _nextOrder++;
     _components.push_back(&component);
     KeepRoom();
@@ -169,10 +171,12 @@ void Scene::Destroy(Component& component) {
         return;
     }
     component._destroyPending = true;
+    ++_structureVersion;
     _destroyComponents.push_back(&component);
 }
 
 void Scene::MarkDestroyPending(GameObject& object) {
+    ++_structureVersion;
     object._destroyPending = true;
     for (auto& c : object._components) {
         c->_destroyPending = true;
@@ -393,6 +397,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::FreeDying() {
+    ++_structureVersion;
     auto dying = [](const Component* c) { return c->_dying || c->_gameObject->_dying; };
     for (RoutineEntry& e : _routines) {
         if (dying(e.owner)) {

@@ -52,6 +52,11 @@ public:
         }
         return found;
     }
+    /// Counts the changes of the scene's shape: objects made, parented, activated or deactivated
+    /// and destroyed, components added and destroyed. A walk may keep what it found while this
+    /// stays the same.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
+
     /// First object active in the hierarchy with this name, or null.
     GameObject* Find(std::string_view name) const;
 
@@ -88,6 +93,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     struct RoutineEntry {
         Component* owner;
@@ -140,6 +146,7 @@ private:
     std::uint64_t _startPassAt = 0;
     std::uint64_t _nextOrder = 0;
     std::uint64_t _nextWakeOrder = 1;
+    std::uint64_t _structureVersion = 0;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     std::vector<GameObject*> _flushObjects;

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/math/Rotation.h"
 
 namespace engine::core {
@@ -45,6 +46,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
     }
+    ++_owner->GetScene()._structureVersion;
     MarkWorldChanged();
     _owner->OnParentChanged();
 }

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -41,11 +40,6 @@ void AddParticles(const render::ParticleSystem& system, float alpha, render::Fra
     }
 }
 
-/// The layout pass: it places every element and needs nothing of the groups.
-struct LayoutOnly {
-    void operator()(core::GameObject&, const UiFrame&, float, bool) const {}
-};
-
 /// Multiplies in the alpha, and the raycast blocking, of the object's enabled groups.
 void ApplyGroups(const core::GameObject& object, float& alpha, bool& blocks) {
     for (const auto& component : object.Components()) {
@@ -77,8 +71,66 @@ void UiSystem::SetCurrent(UiSystem* system) {
 
 void UiSystem::BeginFrame(int frame) {
     _frame = frame;
-    LayoutOnly layout;
-    Walk(layout);
+    Layout();
+}
+
+void UiSystem::Layout() {
+    // The walk that finds the rect transforms casts every component of every object; its result
+    // is kept until an object is made, moved, switched or destroyed, or a component comes or goes.
+    CollectCanvases();
+    if (!_layoutKept || _layoutVersion != _scene->StructureVersion() ||
+        _layoutCanvases != _canvases) {
+        CollectLayout();
+    }
+    _layoutFrames.resize(_layout.size());
+    for (std::size_t i = 0; i < _layout.size(); ++i) {
+        const LayoutNode& node = _layout[i];
+        if (node.canvas) {
+            _layoutFrames[i] = node.canvas->Frame();
+            continue;
+        }
+        const UiFrame parent = _layoutFrames[static_cast<std::size_t>(node.parent)];
+        if (node.rect) {
+            node.rect->SyncTransform(parent);
+            _layoutFrames[i] = node.rect->Place(parent);
+        } else {
+            _layoutFrames[i] = parent;
+        }
+    }
+}
+
+void UiSystem::CollectLayout() {
+    _layout.clear();
+    for (Canvas* canvas : _canvases) {
+        const int root = static_cast<int>(_layout.size());
+        _layout.push_back(LayoutNode{canvas, nullptr, -1});
+        for (core::Transform* child : canvas->GetTransform().Children()) {
+            CollectLayout(child->GetGameObject(), root);
+        }
+    }
+    _layoutCanvases = _canvases;
+    _layoutVersion = _scene->StructureVersion();
+    _layoutKept = true;
+}
+
+void UiSystem::CollectLayout(core::GameObject& object, int parent) {
+    if (!object.ActiveSelf() || object.IsDestroyPending()) {
+        return;
+    }
+    RectTransform* rect = nullptr;
+    for (const auto& component : object.Components()) {
+        if (dynamic_cast<const Canvas*>(component.get())) {
+            return;  // a nested canvas is laid out on its own
+        }
+        if (!rect) {
+            rect = dynamic_cast<RectTransform*>(component.get());
+        }
+    }
+    const int index = static_cast<int>(_layout.size());
+    _layout.push_back(LayoutNode{nullptr, rect, parent});
+    for (core::Transform* child : object.GetTransform().Children()) {
+        CollectLayout(child->GetGameObject(), index);
+    }
 }
 
 void UiSystem::DispatchEvents() {
@@ -180,9 +232,7 @@ void UiSystem::WalkCanvas(Canvas& canvas, Visit& visit) {
     core::GameObject& object = canvas.GetGameObject();
     float alpha = 1.0f;
     bool blocks = true;
-    if constexpr (!std::is_same_v<Visit, LayoutOnly>) {
-        ApplyGroups(object, alpha, blocks);
-    }
+    ApplyGroups(object, alpha, blocks);
     const UiFrame frame = canvas.Frame();
     visit(object, frame, alpha, blocks);
     for (core::Transform* child : object.GetTransform().Children()) {
@@ -212,9 +262,7 @@ void UiSystem::WalkObject(core::GameObject& object, const UiFrame& parent, float
         rect->SyncTransform(parent);
         frame = rect->Place(parent);
     }
-    if constexpr (!std::is_same_v<Visit, LayoutOnly>) {
-        ApplyGroups(object, alpha, blocks);
-    }
+    ApplyGroups(object, alpha, blocks);
     visit(object, frame, alpha, blocks);
     for (core::Transform* child : object.GetTransform().Children()) {
         WalkObject(child->GetGameObject(), frame, alpha, blocks, visit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -19,6 +20,7 @@ namespace engine::ui {
 
 class Canvas;
 class PointerHandler;
+class RectTransform;
 
 /// Runs the interface of a scene: lays it out, hands pointer presses to its elements and adds
 /// its quads to every drawn frame. Add it to the FrameLoop after the input system and to the
@@ -86,8 +88,28 @@ private:
     /// The handler that takes a press at `point`.
     Target TargetAt(const glm::vec2& point);
 
+    /// Lays out every object of every canvas: their rect transforms placed in their parents'
+    /// frames and their transforms kept in step.
+    void Layout();
+    /// Fills _layout with the objects the layout visits, in walking order.
+    void CollectLayout();
+    void CollectLayout(core::GameObject& object, int parent);
+
     core::Scene* _scene;
     std::vector<Canvas*> _canvases;
+    // What the layout visits, kept while the scene's shape and its canvases stay the same: each
+    // canvas (its frame at the root), then the objects under it, each with the index of the one
+    // whose frame it is placed in.
+    struct LayoutNode {
+        Canvas* canvas = nullptr;
+        RectTransform* rect = nullptr;
+        int parent = -1;
+    };
+    std::vector<LayoutNode> _layout;
+    std::vector<UiFrame> _layoutFrames;
+    std::vector<Canvas*> _layoutCanvases;
+    std::uint64_t _layoutVersion = 0;
+    bool _layoutKept = false;
     std::vector<core::GameObject*> _hits;
     core::Ref<core::Component> _pressed;
     PointerHandler* _pressedHandler = nullptr;

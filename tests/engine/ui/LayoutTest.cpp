@@ -141,5 +141,38 @@ TEST_F(LayoutTest, LayoutPassFollowsTheRectangleAndTakesTransformMoves) {
     EXPECT_EQ(item.GetTransform().Position(), glm::vec3(10, 20, 0));
 }
 
+// The layout keeps what it visits between frames: an element that is added, switched on or moved
+// under another parent after a frame is laid out from the next frame on, and one switched off is
+// left alone. Each sits at its parent's top-right corner, where only the layout puts it.
+TEST_F(LayoutTest, ChangesOfTheTreeReachTheNextLayout) {
+    UiSystem ui(scene);
+    RectTransform& panel =
+        Add("Panel", &root.GetTransform(), {0, 0}, {0, 0}, {0, 0}, {100, 0}, {200, 200});
+    ui.BeginFrame(0);
+    const auto corner = [&](const char* name) -> RectTransform& {
+        return Add(name, &panel.GetTransform(), {1, 1}, {1, 1}, {0, 0}, {0, 0}, {10, 10});
+    };
+    const auto at = [](const RectTransform& rect) { return rect.GetTransform().Position(); };
+
+    RectTransform& added = corner("Added");
+    RectTransform& off = corner("Off");
+    off.GetGameObject().SetActive(false);
+    ui.BeginFrame(1);
+    EXPECT_EQ(at(added), glm::vec3(150, 100, 0));  // (100 + 200, 200) units, half a pixel each
+    const glm::vec3 offAt = at(off);
+
+    panel.SetSizeDelta({100, 100});
+    ui.BeginFrame(2);
+    EXPECT_EQ(at(added), glm::vec3(100, 50, 0));
+    EXPECT_EQ(at(off), offAt) << "switched off";
+
+    off.GetGameObject().SetActive(true);
+    ui.BeginFrame(3);
+    EXPECT_EQ(at(off), glm::vec3(100, 50, 0));
+    added.GetTransform().SetParent(&root.GetTransform(), false);
+    ui.BeginFrame(4);
+    EXPECT_EQ(at(added), glm::vec3(540, 960, 0)) << "at the screen's corner";
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -127,7 +127,8 @@ TEST_F(UiDrawTest, QuadsComeInDrawingOrderWithGroupAlphaAndBatchesPerTexture) {
         EXPECT_EQ(frame.uiBatches[i].texture, frame.uiQuads[frame.uiBatches[i].first].texture);
     }
 
-    // Steady frames allocate nothing.
+    // Steady frames allocate nothing, once the first has found what the layout visits.
+    ui.BeginFrame(0);
     floerunner::testing::AllocationCounter counter;
     for (int i = 0; i < 3; ++i) {
         frame.uiQuads.clear();
