@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "tests/support/JsonLines.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::platform {
@@ -25,22 +26,8 @@ using floerunner::testing::TempDir;
 using Call = AnalyticsService::Call;
 using Status = AnalyticsService::ProgressionStatus;
 
-std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream text(TempDir::Read(file));
-    std::string line;
-    while (std::getline(text, line)) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
-// A logged line without its "frame" (the frame it was sent in), which must be a whole number.
-nlohmann::json WithoutFrame(nlohmann::json line) {
-    EXPECT_TRUE(line.contains("frame") && line["frame"].is_number_integer()) << line;
-    line.erase("frame");
-    return line;
-}
+using floerunner::testing::ReadJsonLines;
+using floerunner::testing::WithoutFrame;
 
 // The service is global: every test starts and ends with it fresh and not logging.
 class AnalyticsServiceTest : public ::testing::Test {
@@ -74,7 +61,7 @@ TEST_F(AnalyticsServiceTest, RecordsEveryCallInOrderAndLogsItAsOneJsonLine) {
     };
     EXPECT_EQ(AnalyticsService::Calls(), expected);
 
-    const std::vector<nlohmann::json> lines = Lines(file);
+    const std::vector<nlohmann::json> lines = ReadJsonLines(file);
     ASSERT_EQ(lines.size(), 5u) << TempDir::Read(file);
     EXPECT_EQ(WithoutFrame(lines[0]), nlohmann::json({{"call", "initialize"}}));
     EXPECT_EQ(WithoutFrame(lines[1]),
@@ -100,7 +87,7 @@ TEST_F(AnalyticsServiceTest, NamesAreEscapedIntoValidJson) {
     AnalyticsService::SetLogFile(file);
     AnalyticsService::NewDesignEvent("a\"b\\c\nd");
     AnalyticsService::NewDesignEvent("\xFF");
-    const std::vector<nlohmann::json> lines = Lines(file);
+    const std::vector<nlohmann::json> lines = ReadJsonLines(file);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "a\"b\\c\nd");
     EXPECT_EQ(AnalyticsService::Calls()[1].eventName, "\xFF");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "tests/support/JsonLines.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::platform {
@@ -25,22 +26,8 @@ namespace {
 using floerunner::testing::TempDir;
 using Call = SocialService::Call;
 
-std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream text(TempDir::Read(file));
-    std::string line;
-    while (std::getline(text, line)) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
-// A logged line without its "frame" (the frame it was sent in), which must be a whole number.
-nlohmann::json WithoutFrame(nlohmann::json line) {
-    EXPECT_TRUE(line.contains("frame") && line["frame"].is_number_integer()) << line;
-    line.erase("frame");
-    return line;
-}
+using floerunner::testing::ReadJsonLines;
+using floerunner::testing::WithoutFrame;
 
 // The service is global: every test starts and ends with it fresh, succeeding and not logging.
 class SocialServiceTest : public ::testing::Test {
@@ -76,7 +63,7 @@ TEST_F(SocialServiceTest, InitialisingSucceedsByDefaultAndCallsTheCallbackOnceIn
     };
     EXPECT_EQ(SocialService::Calls(), expected);
 
-    const std::vector<nlohmann::json> lines = Lines(file);
+    const std::vector<nlohmann::json> lines = ReadJsonLines(file);
     ASSERT_EQ(lines.size(), 4u) << TempDir::Read(file);
     EXPECT_EQ(WithoutFrame(lines[0]), nlohmann::json({{"call", "initialize"}, {"ok", true}}));
     EXPECT_EQ(WithoutFrame(lines[1]), nlohmann::json({{"call", "activate"}}));

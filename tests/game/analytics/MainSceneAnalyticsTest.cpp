@@ -16,6 +16,7 @@
 #include "game/GameSession.h"
 #include "game/analytics/GA_Analytics.h"
 #include "game/flow/GameManager.h"
+#include "tests/support/JsonLines.h"
 #include "tests/support/TempDir.h"
 
 namespace FloeRunner {
@@ -31,14 +32,9 @@ std::filesystem::path ShippedAssets() {
 
 // Every line of a JSON lines file, without the frame it was sent in.
 std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream text(TempDir::Read(file));
-    std::string line;
-    while (std::getline(text, line)) {
-        nlohmann::json json = nlohmann::json::parse(line);
-        EXPECT_TRUE(json["frame"].is_number_integer()) << line;
-        json.erase("frame");
-        lines.push_back(std::move(json));
+    std::vector<nlohmann::json> lines = floerunner::testing::ReadJsonLines(file);
+    for (nlohmann::json& line : lines) {
+        line = floerunner::testing::WithoutFrame(std::move(line));
     }
     return lines;
 }
