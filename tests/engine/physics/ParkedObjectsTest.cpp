@@ -11,14 +11,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/CountBulletAllocations.h"
+#include "tests/engine/physics/PhysicsTest.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine::physics {
 namespace {
 
 using floerunner::testing::AllocationCounter;
-
-constexpr float kStep = 0.02f;
 
 /// Counts the trigger hooks it receives, and keeps the names of what entered (when asked to).
 class Contacts final : public core::Component {
@@ -39,13 +38,8 @@ protected:
 
 // Objects that are parked (deactivated, or their collider or body disabled) keep their Bullet
 // objects, as the game's pool parks and hands out the same copies again and again.
-class ParkedObjectsTest : public ::testing::Test {
+class ParkedObjectsTest : public PhysicsTest {
 protected:
-    ParkedObjectsTest() {
-        PhysicsWorld::SetCurrent(&world);
-        loop.AddSystem(world);
-    }
-
     template <class C>
     C& Make(const std::string& name, const glm::vec3& position, bool trigger) {
         core::GameObject& object = scene.CreateGameObject(name);
@@ -57,16 +51,6 @@ protected:
     static Contacts& Counted(Collider& collider) {
         return collider.GetGameObject().AddComponent<Contacts>();
     }
-
-    void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            loop.RunFrame(kStep);
-        }
-    }
-
-    PhysicsWorld world;  // outlives the scene, whose components leave it as they go
-    core::Scene scene;
-    core::FrameLoop loop{scene};
 };
 
 // A body in a trigger zone and a trigger against a wall, parked and handed out again where they

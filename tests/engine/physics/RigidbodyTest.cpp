@@ -12,11 +12,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsTest.h"
 
 namespace engine::physics {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
     for (int i = 0; i < 3; ++i) {
@@ -32,13 +31,8 @@ protected:
     void OnTriggerEnter(Collider& /*other*/) override { ++count; }
 };
 
-class RigidbodyTest : public ::testing::Test {
+class RigidbodyTest : public PhysicsTest {
 protected:
-    RigidbodyTest() {
-        PhysicsWorld::SetCurrent(&world);
-        loop.AddSystem(world);
-    }
-
     /// An object with a unit box collider at `position`.
     core::GameObject& Box(const glm::vec3& position, bool trigger = false) {
         core::GameObject& object = scene.CreateGameObject("object");
@@ -50,16 +44,6 @@ protected:
     Rigidbody& Body(const glm::vec3& position, bool trigger = false) {
         return Box(position, trigger).AddComponent<Rigidbody>();
     }
-
-    void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            loop.RunFrame(kStep);
-        }
-    }
-
-    PhysicsWorld world;  // outlives the scene, whose components leave it as they go
-    core::Scene scene;
-    core::FrameLoop loop{scene};
 };
 
 TEST_F(RigidbodyTest, GravityAddsItsPullEveryStep) {

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsTest.h"
 
 namespace engine::physics {
 namespace {
@@ -34,13 +35,8 @@ private:
     Journal* _journal;
 };
 
-class TriggerTest : public ::testing::Test {
+class TriggerTest : public PhysicsTest {
 protected:
-    TriggerTest() {
-        PhysicsWorld::SetCurrent(&world);
-        loop.AddSystem(world);
-    }
-
     template <class C>
     C& Make(const std::string& name, const glm::vec3& position, bool trigger) {
         core::GameObject& object = scene.CreateGameObject(name);
@@ -54,13 +50,10 @@ protected:
     /// Runs one frame (one physics step) and returns what it delivered.
     Journal Frame() {
         journal.clear();
-        loop.RunFrame(0.02f);
+        loop.RunFrame(kStep);
         return journal;
     }
 
-    PhysicsWorld world;  // outlives the scene, whose colliders leave it as they go
-    core::Scene scene;
-    core::FrameLoop loop{scene};
     Journal journal;
 };
 
