@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -11,9 +10,7 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <time.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <nlohmann/json.hpp>
 
 #include "app/SessionSetup.h"
@@ -22,6 +19,8 @@
 #include "game/SessionError.h"
 #include "game/flow/GameManager.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BulletAllocationCounter.h"
+#include "tests/support/ThreadCpuClock.h"
 #include "tools/level_check/ScratchFolder.h"
 
 namespace floerunner {
@@ -33,22 +32,6 @@ using FloeRunner::GameSession;
 
 // A run that never reaches its end window stops after an hour of game time.
 constexpr double kLongestRun = 3600.0;
-
-// Bullet allocates through its own hook, not operator new; counted on this thread.
-thread_local std::size_t t_bulletAllocations = 0;
-void* CountedBulletAlloc(std::size_t size) {
-    ++t_bulletAllocations;
-    return std::malloc(size);
-}
-void BulletFree(void* memory) {
-    std::free(memory);
-}
-
-double ThreadMicroseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
 
 bool RunIsOn() {
     const GameManager* manager = GameManager::Current();
@@ -92,12 +75,12 @@ int BenchmarkRun::Run(std::ostream& out) {
     options.vsync = false;
     const float dt = _options.dt.value_or(1.0f / 60.0f);
 
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
+    // Counting from before the session opens, so that its memory has one owner throughout.
+    testing::BulletAllocationCounter bulletCounter;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(options);
     } catch (const FloeRunner::SessionError& e) {
-        btAlignedAllocSetCustom(nullptr, nullptr);
         std::fprintf(stderr, "floerunner: %s\n", e.what());
         return 2;
     }
@@ -118,13 +101,13 @@ int BenchmarkRun::Run(std::ostream& out) {
     for (int frame = 0; frame < cap && !player.RunEnded(); ++frame) {
         player.BeforeFrame();
         const bool wasOn = RunIsOn();
-        const std::size_t bullet = t_bulletAllocations;
         counter.Reset();
-        const double start = ThreadMicroseconds();
+        bulletCounter.Reset();
+        const double start = testing::ThreadCpuMicroseconds();
         session->Step(dt);
-        const double took = ThreadMicroseconds() - start;
+        const double took = testing::ThreadCpuMicroseconds() - start;
         const std::size_t allocated = counter.Count();
-        const std::size_t bulletAllocated = t_bulletAllocations - bullet;
+        const std::size_t bulletAllocated = bulletCounter.Count();
         // Steady: the run is on before and after the frame, so its start and end are not.
         if (wasOn && RunIsOn()) {
             newAllocations += allocated;
@@ -138,7 +121,6 @@ int BenchmarkRun::Run(std::ostream& out) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    btAlignedAllocSetCustom(nullptr, nullptr);
     session->Close();
 
     const std::size_t steadyFrames = frameTimes.size();

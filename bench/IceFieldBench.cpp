@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <glm/vec3.hpp>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include "bench/GameBenchRun.h"
 #include "engine/core/Scene.h"
@@ -21,6 +16,8 @@
 #include "game/ice/IceMaster.h"
 #include "game/ship/PlayerController.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BulletAllocationCounter.h"
+#include "tests/support/ThreadCpuClock.h"
 
 namespace {
 
@@ -32,31 +29,12 @@ constexpr int kLevel = 1;
 // Past the finish at the ship's speed of 1, with room to spare.
 constexpr int kFrameLimit = 300 * 60;
 
-// The physics library allocates through malloc, which the allocation counter does not see; its
-// allocations are counted here, on the frame loop's thread.
-std::size_t physicsAllocations = 0;
-void* CountedPhysicsAlloc(std::size_t size) {
-    ++physicsAllocations;
-    return std::malloc(size);
-}
-void PhysicsFree(void* memory) {
-    std::free(memory);
-}
-
 // A tap in the middle of the screen, down in the next frame and up in the one after: it starts
 // a run.
 void Tap(FloeRunner::GameSession& session) {
     session.Pointer().Down(270, 480);
     session.Step(kFrameTime);
     session.Pointer().Up(270, 480);
-}
-
-// The CPU time this thread has used, in microseconds: frames are timed by it, so that other
-// processes on the machine do not count.
-double ThreadMicroseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 // Steers as a player who takes every spot and gate would: before each one, a flick across the
@@ -124,7 +102,7 @@ void BM_IceLevelRun(benchmark::State& state) {
     // Room for every frame: the benchmark's own list must not show up in the count.
     std::vector<double> frameTimes;
     frameTimes.reserve(static_cast<std::size_t>(kFrameLimit) * state.max_iterations);
-    btAlignedAllocSetCustom(&CountedPhysicsAlloc, &PhysicsFree);
+    floerunner::testing::BulletAllocationCounter physicsCounter;
     for (auto _ : state) {
         floerunner::bench::GameBenchRun game("ice-field-bench", "scenes/Main",
                                              R"({"Level": )" + std::to_string(kLevel) + "}");
@@ -149,14 +127,14 @@ void BM_IceLevelRun(benchmark::State& state) {
              ++frame) {
             pilot.Steer(session, ship->GetTransform().Position().z);
             const int rows = ice->IceLinesUsed();
-            const std::size_t physics = physicsAllocations;
             counter.Reset();
-            const double start = ThreadMicroseconds();
+            physicsCounter.Reset();
+            const double start = floerunner::testing::ThreadCpuMicroseconds();
             session.Step(kFrameTime);
-            const double took = ThreadMicroseconds() - start;
+            const double took = floerunner::testing::ThreadCpuMicroseconds() - start;
             allocations += counter.Count();
             allocatingFrames += counter.Count() > 0 ? 1 : 0;
-            physicsAllocatingFrames += physicsAllocations != physics ? 1 : 0;
+            physicsAllocatingFrames += physicsCounter.Count() > 0 ? 1 : 0;
             cpu += took;
             frameTimes.push_back(took);
             mostRowsInAFrame = std::max(mostRowsInAFrame, ice->IceLinesUsed() - rows);
@@ -164,7 +142,6 @@ void BM_IceLevelRun(benchmark::State& state) {
             ++measuredFrames;
         }
     }
-    btAlignedAllocSetCustom(nullptr, nullptr);
     std::sort(frameTimes.begin(), frameTimes.end());
     const double median = frameTimes.empty() ? 0.0 : frameTimes[frameTimes.size() / 2];
     const double worst = frameTimes.empty() ? 0.0 : frameTimes.back();
