@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerBoxAlgorithm.h"
 
 // How a step finds its work: every collider and body gets a look (is it wanted, did its
 // transform's version or a setting change), and only what changed is placed, shaped and filtered
@@ -58,10 +59,15 @@ int AwakeState(bool kinematic) {
 
 PhysicsWorld::PhysicsWorld()
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _triggerBoxes(std::make_unique<TriggerBoxAlgorithm::CreateFunc>(
+          *_configuration->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE,
+                                                           BOX_SHAPE_PROXYTYPE))),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<LayerBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<BulletWorld>(*_dispatcher, *_broadphase, *_solver, *_configuration)) {
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             _triggerBoxes.get());
     _world->setGravity(kGravity);
     _layerMasks.fill(~std::uint32_t{0});
 }
@@ -355,7 +361,11 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     // Triggers only report contacts; they never push.
     const int flags = object.getCollisionFlags();
     const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object.setCollisionFlags(collider._isTrigger ? flags | noResponse : flags & ~noResponse);
+    const int newFlags = collider._isTrigger ? flags | noResponse : flags & ~noResponse;
+    // A pair keeps the algorithm made for a trigger or for a solid: one that turned starts its
+    // pairs again.
+    const bool turned = newFlags != flags;
+    object.setCollisionFlags(newFlags);
     if (!placed) {
         const glm::vec3& center = collider._syncedWorldCenter;
         const glm::quat rotation = transform.Rotation();
@@ -369,7 +379,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         _world->addCollisionObject(&object, filter.group, filter.mask);
         collider._inWorld = true;
     } else {
-        Refilter(object, filter, false);
+        Refilter(object, filter, turned);
     }
     if (!placed && filter.mask != 0) {
         _world->Bound(object);

@@ -11,6 +11,7 @@
 
 class btCollisionConfiguration;
 class btCollisionDispatcher;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionShape;
 class btConstraintSolver;
@@ -129,6 +130,7 @@ private:
     static void DeliverTo(Collider& self, Collider& other, Contact contact);
 
     std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _triggerBoxes;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<LayerBroadphase> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
