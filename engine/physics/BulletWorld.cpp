@@ -10,6 +10,7 @@ namespace {
 // Marks (in the third user index) the lists an object is on.
 constexpr int kStale = 1;
 constexpr int kMoving = 2;
+constexpr int kResting = 4;
 
 // Puts `object` on `list` unless the mark says it is there already.
 template <class T>
@@ -75,6 +76,21 @@ void BulletWorld::StopMoving(btRigidBody& body) {
     }
 }
 
+void BulletWorld::Rest(btRigidBody& body) {
+    if ((body.getUserIndex3() & kResting) == 0) {
+        body.setUserIndex3(body.getUserIndex3() | kResting);
+        m_nonStaticRigidBodies.remove(&body);
+    }
+}
+
+void BulletWorld::Wake(btRigidBody& body) {
+    if ((body.getUserIndex3() & kResting) != 0) {
+        Unmark(body, kResting);
+        // The list once held it, and Bullet never shrinks a list: no allocation.
+        m_nonStaticRigidBodies.push_back(&body);
+    }
+}
+
 void BulletWorld::Forget(btCollisionObject& object) {
     if (btRigidBody* body = btRigidBody::upcast(&object)) {
         StopMoving(*body);
@@ -101,6 +117,15 @@ void BulletWorld::updateAabbs() {
         Unmark(*object, kStale);
     }
     _stale.clear();
+}
+
+void BulletWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) {
+            body.saveKinematicState(timeStep);
+        }
+    }
 }
 
 }  // namespace engine::physics

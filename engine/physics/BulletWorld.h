@@ -29,11 +29,19 @@ public:
     /// Bounds `body` in every step while it is awake, until StopMoving.
     void StartMoving(btRigidBody& body);
     void StopMoving(btRigidBody& body);
+    /// Takes a parked `body` off the list of bodies Bullet moves ahead, integrates and checks for
+    /// sleep in every step, which it walks whether they are asleep or not; Wake puts it back.
+    /// It stays in the world, proxy and all.
+    void Rest(btRigidBody& body);
+    void Wake(btRigidBody& body);
     /// Takes `object` off every list (before it leaves the world).
     void Forget(btCollisionObject& object);
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void updateAabbs() override;
+    /// As Bullet's, over the bodies it moves rather than every object: kinematic bodies are
+    /// among them.
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
     std::vector<btCollisionObject*> _stale;

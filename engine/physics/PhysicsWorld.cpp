@@ -500,6 +500,9 @@ void PhysicsWorld::PlaceBody(Rigidbody& body, Filter filter) {
         if (!kinematic) {
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
         }
+        if (body._parked) {
+            _world->Wake(rb);
+        }
         rb.forceActivationState(AwakeState(kinematic));
         rb.setCenterOfMassTransform(placement);
         rb.setInterpolationWorldTransform(placement);
@@ -546,10 +549,11 @@ void PhysicsWorld::Park(Rigidbody& body) {
     btRigidBody& rb = *body._body;
     Refilter(rb, Filter{0, 0}, false);
     rb.forceActivationState(DISABLE_SIMULATION);
-    // Bullet moves every dynamic body it holds ahead in each step, asleep or not; one marked
-    // static is passed over.
+    // Marked static, it counts as such in Bullet's islands, and off the list of bodies Bullet
+    // moves ahead it costs nothing in a step.
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     _world->StopMoving(rb);
+    _world->Rest(rb);
     body._parked = true;
 }
 
