@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -53,8 +54,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
     if (_parent) {
+        // From the back: what leaves is most often what came last, as with a pool's stack.
         auto& siblings = _parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), this).base()));
         _parent = nullptr;
     }
 }

@@ -199,7 +199,10 @@ void Penguin::Blend(float deltaTime) {
     model->SetLocalPosition(vec3(0.0f, _savedHeight + _jumpProgress * _jumpHeight, 0.0f));
     const quat rotation = engine::math::RotateTowards(model->LocalRotation(), targets.rotation,
                                                       _standUpSpeed * kTurnRate * deltaTime);
-    model->SetLocalRotation(rotation);
+    // A hop keeps the model upright: no turn to write.
+    if (rotation != model->LocalRotation()) {
+        model->SetLocalRotation(rotation);
+    }
 
     if (_jumpProgress != targets.jumpProgress ||
         !(engine::math::Dot(targets.rotation, rotation) > kReachedDot)) {
