@@ -75,6 +75,87 @@ int BenchmarkRun::Run(std::ostream& out) {
     options.vsync = false;
     const float dt = _options.dt.value_or(1.0f / 60.0f);
 
+    const int cap = _options.frames > 0 ? _options.frames
+                                        : static_cast<int>(kLongestRun / static_cast<double>(dt));
+    std::vector<Pass> passes;
+    for (int i = 0; i < std::max(_options.repeats, 1); ++i) {
+        std::optional<Pass> pass = Play(options, dt, cap);
+        if (!pass) {
+            return 2;
+        }
+        passes.push_back(std::move(*pass));
+    }
+
+    // Each frame at its cheapest over the passes, which play the same frames: what the machine
+    // did to one pass (another program, an interrupt) is not the game's.
+    const Pass& first = passes.front();
+    std::vector<double> frameTimes;
+    bool agree = true;
+    for (std::size_t frame = 0; frame < first.frameTimes.size(); ++frame) {
+        double least = first.frameTimes[frame];
+        for (const Pass& pass : passes) {
+            agree = agree && pass.frameTimes.size() == first.frameTimes.size();
+            if (frame < pass.frameTimes.size()) {
+                least = std::min(least, pass.frameTimes[frame]);
+            }
+        }
+        if (first.steady[frame]) {
+            frameTimes.push_back(least);
+        }
+    }
+    const auto fastest = std::min_element(
+        passes.begin(), passes.end(), [](const Pass& a, const Pass& b) { return a.wall < b.wall; });
+    const auto most = [&](std::size_t Pass::*count) {
+        std::size_t highest = 0;
+        for (const Pass& pass : passes) {
+            highest = std::max(highest, pass.*count);
+        }
+        return highest;
+    };
+
+    const std::size_t steadyFrames = frameTimes.size();
+    std::sort(frameTimes.begin(), frameTimes.end());
+    const double median = At(frameTimes, 0.5);
+    const double worst = frameTimes.empty() ? 0.0 : frameTimes.back();
+    const std::size_t frames = first.frameTimes.size();
+    const double simulated = static_cast<double>(frames) * static_cast<double>(dt);
+    const double wall = fastest->wall;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const bot::RunResult& result = first.result;
+
+    nlohmann::json report;
+    report["level"] = *asked.level;
+    report["seed"] = *asked.seed;
+    report["dt"] = dt;
+    report["repeats"] = passes.size();
+    report["passes_agree"] = agree;
+    report["frames"] = frames;
+    report["simulated_seconds"] = simulated;
+    report["wall_seconds"] = wall;
+    report["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+    report["frame_cpu_us"] = {{"median", median},
+                              {"p99", At(frameTimes, 0.99)},
+                              {"worst", worst},
+                              {"worst_per_median", median > 0.0 ? worst / median : 0.0}};
+    report["steady_frames"] = steadyFrames;
+    report["steady_allocations"] = {{"new", most(&Pass::newAllocations)},
+                                    {"new_frames", most(&Pass::newFrames)},
+                                    {"bullet", most(&Pass::bulletAllocations)},
+                                    {"bullet_frames", most(&Pass::bulletFrames)}};
+    report["draw_calls_per_frame"] =
+        _options.draw && frames > 0 ? nlohmann::json(first.drawCalls / static_cast<double>(frames))
+                                    : nlohmann::json(nullptr);
+    report["peak_memory_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    report["result"] = {{"ended", result.ended},     {"won", result.won},
+                        {"stars", result.stars},     {"crowd_at_finish", result.crowdAtFinish},
+                        {"seconds", result.seconds}, {"hits", result.hits}};
+    out << report.dump(2) << '\n';
+    return 0;
+}
+
+std::optional<BenchmarkRun::Pass> BenchmarkRun::Play(const GameSession::Options& options, float dt,
+                                                     int cap) {
     // Counting from before the session opens, so that its memory has one owner throughout.
     testing::BulletAllocationCounter bulletCounter;
     std::unique_ptr<GameSession> session;
@@ -82,21 +163,15 @@ int BenchmarkRun::Run(std::ostream& out) {
         session = std::make_unique<GameSession>(options);
     } catch (const FloeRunner::SessionError& e) {
         std::fprintf(stderr, "floerunner: %s\n", e.what());
-        return 2;
+        return std::nullopt;
     }
 
     bot::Bot player(*session, bot::Bot::AtTheEnd::Stop);
-    const int cap = _options.frames > 0 ? _options.frames
-                                        : static_cast<int>(kLongestRun / static_cast<double>(dt));
-    std::vector<double> frameTimes;
-    frameTimes.reserve(static_cast<std::size_t>(std::min(cap, 1 << 20)));
+    Pass pass;
+    const auto room = static_cast<std::size_t>(std::min(cap, 1 << 20));
+    pass.frameTimes.reserve(room);
+    pass.steady.reserve(room);
     testing::AllocationCounter counter;
-    std::size_t frames = 0;
-    std::size_t newAllocations = 0;
-    std::size_t newFrames = 0;
-    std::size_t bulletAllocations = 0;
-    std::size_t bulletFrames = 0;
-    double drawCalls = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (int frame = 0; frame < cap && !player.RunEnded(); ++frame) {
         player.BeforeFrame();
@@ -109,55 +184,21 @@ int BenchmarkRun::Run(std::ostream& out) {
         const std::size_t allocated = counter.Count();
         const std::size_t bulletAllocated = bulletCounter.Count();
         // Steady: the run is on before and after the frame, so its start and end are not.
-        if (wasOn && RunIsOn()) {
-            newAllocations += allocated;
-            newFrames += allocated > 0 ? 1 : 0;
-            bulletAllocations += bulletAllocated;
-            bulletFrames += bulletAllocated > 0 ? 1 : 0;
-            frameTimes.push_back(took);
+        const bool steady = wasOn && RunIsOn();
+        if (steady) {
+            pass.newAllocations += allocated;
+            pass.newFrames += allocated > 0 ? 1 : 0;
+            pass.bulletAllocations += bulletAllocated;
+            pass.bulletFrames += bulletAllocated > 0 ? 1 : 0;
         }
-        drawCalls += session->DrawCalls();
-        ++frames;
+        pass.frameTimes.push_back(took);
+        pass.steady.push_back(steady);
+        pass.drawCalls += session->DrawCalls();
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    pass.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     session->Close();
-
-    const std::size_t steadyFrames = frameTimes.size();
-    std::sort(frameTimes.begin(), frameTimes.end());
-    const double median = At(frameTimes, 0.5);
-    const double worst = frameTimes.empty() ? 0.0 : frameTimes.back();
-    const double simulated = static_cast<double>(frames) * static_cast<double>(dt);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const bot::RunResult& result = player.Current();
-
-    nlohmann::json report;
-    report["level"] = *asked.level;
-    report["seed"] = *asked.seed;
-    report["dt"] = dt;
-    report["frames"] = frames;
-    report["simulated_seconds"] = simulated;
-    report["wall_seconds"] = wall;
-    report["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
-    report["frame_cpu_us"] = {{"median", median},
-                              {"p99", At(frameTimes, 0.99)},
-                              {"worst", worst},
-                              {"worst_per_median", median > 0.0 ? worst / median : 0.0}};
-    report["steady_frames"] = steadyFrames;
-    report["steady_allocations"] = {{"new", newAllocations},
-                                    {"new_frames", newFrames},
-                                    {"bullet", bulletAllocations},
-                                    {"bullet_frames", bulletFrames}};
-    report["draw_calls_per_frame"] = _options.draw && frames > 0
-                                         ? nlohmann::json(drawCalls / static_cast<double>(frames))
-                                         : nlohmann::json(nullptr);
-    report["peak_memory_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    report["result"] = {{"ended", result.ended},     {"won", result.won},
-                        {"stars", result.stars},     {"crowd_at_finish", result.crowdAtFinish},
-                        {"seconds", result.seconds}, {"hits", result.hits}};
-    out << report.dump(2) << '\n';
-    return 0;
+    pass.result = player.Current();
+    return pass;
 }
 
 }  // namespace floerunner

@@ -129,6 +129,10 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
     benchmark->excludes(autoplay)->excludes("--input")->excludes("--record");
     cli.add_flag("--draw", o.draw, "with --benchmark: draw every frame offscreen")
         ->needs(benchmark);
+    cli.add_option("--repeats", o.repeats,
+                   "with --benchmark: play the level this many times (default 3)")
+        ->check(WholeNumber(1, 100))
+        ->needs(benchmark);
     cli.add_option("--check-level", o.checkLevel,
                    "check a level file, then play it with the bot; exit 0 when it can be won, "
                    "1 when the bot cannot win it, 2 when it has faults")

@@ -33,6 +33,8 @@ struct Options {
     bool benchmark = false;
     /// With `benchmark`: draw every frame offscreen and count the draw calls.
     bool draw = false;
+    /// With `benchmark`: how many times the level is played.
+    int repeats = 3;
     /// Check this level file and play it with the bot (tools/level_check).
     std::string checkLevel;
 };

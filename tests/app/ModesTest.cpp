@@ -33,10 +33,12 @@ TEST(ModesCommandLineTest, TheModesAndTheirConflicts) {
     TempDir dir;
     const auto level = dir.Write("Level_9.json", "{}");
     const auto script = dir.Write("taps.txt", "1 down 1 2\n");
-    const auto bench = Parse({"--benchmark", "--level", "2", "--frames", "600", "--draw"});
+    const auto bench =
+        Parse({"--benchmark", "--level", "2", "--frames", "600", "--draw", "--repeats", "5"});
     ASSERT_TRUE(bench.options);
     EXPECT_TRUE(bench.options->benchmark);
     EXPECT_TRUE(bench.options->draw);
+    EXPECT_EQ(bench.options->repeats, 5);
     EXPECT_EQ(bench.options->level, 2);
     const auto check = Parse({"--check-level", level.string()});
     ASSERT_TRUE(check.options);
@@ -45,6 +47,8 @@ TEST(ModesCommandLineTest, TheModesAndTheirConflicts) {
 
     const std::vector<std::vector<std::string>> refused = {
         {"--draw"},
+        {"--repeats", "2"},
+        {"--benchmark", "--repeats", "0"},
         {"--level", "-1"},
         {"--autoplay", "--input", script.string()},
         {"--benchmark", "--autoplay"},
@@ -67,10 +71,13 @@ TEST(BenchmarkRunTest, PlaysALevelWithTheBotAndReportsWhatItCost) {
     options.benchmark = true;
     options.level = 0;
     options.frames = 900;
+    options.repeats = 2;
     options.dataDir = (dir.Path() / "data").string();
     std::ostringstream out;
     ASSERT_EQ(BenchmarkRun(options).Run(out), 0);
     const auto report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["repeats"], 2);
+    EXPECT_EQ(report["passes_agree"], true) << "the same seed and frame time play the same frames";
     for (const char* field : {"level", "seed", "dt", "frames", "simulated_seconds", "wall_seconds",
                               "sim_per_wall", "frame_cpu_us", "steady_frames", "steady_allocations",
                               "draw_calls_per_frame", "peak_memory_mb", "result"}) {
