@@ -87,10 +87,14 @@ TEST_F(PenguinTest, TheShippedTemplateIsAPooledPenguinWithColouredPartsOfTheSett
     EXPECT_EQ(Penguin::PENGUIN_HEIGHT(), manager->GameSettings().PenguinHeight());
     ASSERT_NE(p.Model(), nullptr);
     EXPECT_TRUE(p.Model()->IsChildOf(p.GetTransform()));
+    // The parts are renderers on the model itself: a crowd handed out at a gate wakes two
+    // objects a penguin, not six.
+    EXPECT_TRUE(p.Model()->Children().empty());
     std::vector<std::string> meshes;
-    for (const engine::core::Transform* part : p.Model()->Children()) {
-        meshes.push_back(
-            part->GetGameObject().GetComponent<engine::render::MeshRenderer>()->MeshName());
+    for (const auto& component : p.Model()->GetGameObject().Components()) {
+        if (const auto* part = dynamic_cast<const engine::render::MeshRenderer*>(component.get())) {
+            meshes.push_back(part->MeshName());
+        }
     }
     EXPECT_EQ(meshes, (std::vector<std::string>{"penguinBody", "penguinBelly", "penguinBeak",
                                                 "penguinFeet"}));
