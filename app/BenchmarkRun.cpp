@@ -73,6 +73,9 @@ int BenchmarkRun::Run(std::ostream& out) {
         _options.draw ? GameSession::Display::Offscreen : GameSession::Display::Headless;
     options.drawEveryFrame = _options.draw;
     options.vsync = false;
+    // The services' record files are for tests and reviews: the first line written to one costs
+    // the frame tens of microseconds of file system, which a phone's services do not.
+    options.serviceLogs = false;
     const float dt = _options.dt.value_or(1.0f / 60.0f);
 
     const int cap = _options.frames > 0 ? _options.frames

@@ -69,6 +69,7 @@ GameSession::GameSession(const Options& options)
     setup.screenWidth = options.width;
     setup.screenHeight = options.height;
     setup.silent = options.display != Display::Window;
+    setup.serviceLogs = options.serviceLogs;
     _run = std::make_unique<run::RunContext>(setup);
     GameRun::Begin(*_run);
     if (options.level) {

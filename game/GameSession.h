@@ -94,6 +94,10 @@ public:
         /// The level the run starts at, stored as the player's progress (as if the levels before
         /// it were won); none keeps the stored progress.
         std::optional<int> level;
+        /// The stand-ins of the outside services write what they are sent to JSON lines files
+        /// in the data folder; false keeps it in memory only (their files are for tests and
+        /// reviews, and writing them is no part of the game's frame on a phone).
+        bool serviceLogs = true;
     };
 
     /// Opens the run as `options` say and loads its scene. Throws SessionError naming the file

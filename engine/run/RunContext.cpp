@@ -53,12 +53,15 @@ RunContext::RunContext(const Setup& setup)
     platform::Input::State() = platform::InputState();
     Haptics::SetEnabled(true);
     Haptics::ClearRecord();
-    Haptics::SetLogFile(setup.dataDir / "haptics.jsonl");
+    const auto log = [&setup](const char* name) {
+        return setup.serviceLogs ? setup.dataDir / name : std::filesystem::path();
+    };
+    Haptics::SetLogFile(log("haptics.jsonl"));
     Haptics::Prepare();
     platform::AnalyticsService::Reset();
-    platform::AnalyticsService::SetLogFile(setup.dataDir / "analytics.jsonl");
+    platform::AnalyticsService::SetLogFile(log("analytics.jsonl"));
     platform::SocialService::Reset();
-    platform::SocialService::SetLogFile(setup.dataDir / "social.jsonl");
+    platform::SocialService::SetLogFile(log("social.jsonl"));
 
     _settings = std::make_unique<platform::StoredSettings>(setup.dataDir / "settings.json");
     platform::StoredSettings::SetCurrent(_settings.get());

@@ -66,6 +66,9 @@ public:
         /// True for the silent sound device (headless runs), false for the default device
         /// (still silent when there is none).
         bool silent = true;
+        /// The stand-ins of the outside services (haptics, analytics, social) write what they
+        /// are sent to JSON lines files in the data folder; false keeps it in memory only.
+        bool serviceLogs = true;
     };
 
     /// Registers the engine's components and sets the run up as `setup` says, with an empty

@@ -115,6 +115,28 @@ TEST(GameSessionTest, TheNextRunLoadsItsOwnSaves) {
     }
 }
 
+// The stand-ins write what they are sent to files in the data folder unless told to keep it in
+// memory only, as the benchmark mode does.
+TEST(GameSessionTest, ServiceLogsGoToTheDataFolderOnlyWhenAskedFor) {
+    for (const bool logs : {true, false}) {
+        SCOPED_TRACE(logs ? "with service logs" : "without");
+        TempDir data;
+        GameSession::Options options;
+        options.dataDir = data.Path();
+        options.scene.clear();
+        options.serviceLogs = logs;
+        GameSession session(options);
+        Haptics::Light();
+        EXPECT_EQ(Haptics::Played().size(), 1u);
+        for (const char* file : {"haptics.jsonl", "analytics.jsonl", "social.jsonl"}) {
+            EXPECT_EQ(std::filesystem::exists(data.Path() / file), logs) << file;
+        }
+        if (logs) {
+            EXPECT_GT(std::filesystem::file_size(data.Path() / "haptics.jsonl"), 0u);
+        }
+    }
+}
+
 std::filesystem::path ShippedAssets() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
 }
