@@ -4,10 +4,13 @@
 #include <cstdlib>
 
 #include <dlfcn.h>
+#include <glm/geometric.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/DistanceGain.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine::audio {
 
@@ -18,6 +21,12 @@ AudioDevice* g_current = nullptr;
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
                                   const char* format, ...);
 using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
+
+// The engine's axes are left-handed (+Z forward), OpenAL's right-handed: flipping Z keeps +X on
+// the right ear.
+glm::vec3 ToOpenAl(const glm::vec3& v) {
+    return {v.x, v.y, -v.z};
+}
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -61,6 +70,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(bool silent) {
         ALCdevice* device = alcOpenDevice(nullptr);
         ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
         if (context && alcMakeContextCurrent(context)) {
+            alDistanceModel(AL_NONE);  // DistanceGain fades the spatial voices
             return std::unique_ptr<AudioDevice>(new AudioDevice(device, context));
         }
         if (context) {
@@ -128,17 +138,17 @@ void AudioDevice::RemoveVoice(int voice) {
     v = Voice{};
 }
 
-void AudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+void AudioDevice::Play(int voice, const AudioClip& clip, bool loop) {
     Voice& v = _voices[std::size_t(voice)];
     v.state = State::Playing;
     v.time = 0.0f;
     v.length = clip.Length();
     v.loop = loop;
+    Refresh(voice);
     if (v.source) {
         alSourceRewind(v.source);
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
         alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        alSourcef(v.source, AL_GAIN, volume);
         alSourcePlay(v.source);
     }
 }
@@ -174,9 +184,40 @@ void AudioDevice::Resume(int voice) {
     }
 }
 
-void AudioDevice::SetVolume(int voice, float volume) {
-    if (const ALuint source = _voices[std::size_t(voice)].source) {
-        alSourcef(source, AL_GAIN, volume);
+void AudioDevice::Refresh(int voice) {
+    Voice& v = _voices[std::size_t(voice)];
+    const AudioSource& owner = *v.owner;
+    // Non-spatial voices sit on the listener: heard in the middle, never faded.
+    glm::vec3 position{0.0f};
+    v.gain = owner.Volume();
+    if (owner.Spatial()) {
+        position = owner.GetTransform().Position();
+        v.gain *= DistanceGain(glm::distance(position, _listenerPosition), owner.MinDistance(),
+                               owner.MaxDistance());
+    }
+    if (v.source) {
+        const glm::vec3 at = ToOpenAl(position);
+        alSourcei(v.source, AL_SOURCE_RELATIVE, owner.Spatial() ? AL_FALSE : AL_TRUE);
+        alSource3f(v.source, AL_POSITION, at.x, at.y, at.z);
+        alSourcef(v.source, AL_GAIN, v.gain);
+    }
+}
+
+void AudioDevice::SetListener(const glm::vec3& position, const glm::quat& rotation) {
+    _listenerPosition = position;
+    if (!Silent()) {
+        const glm::vec3 at = ToOpenAl(position);
+        const glm::vec3 forward = ToOpenAl(rotation * glm::vec3(0.0f, 0.0f, 1.0f));
+        const glm::vec3 up = ToOpenAl(rotation * glm::vec3(0.0f, 1.0f, 0.0f));
+        const ALfloat orientation[] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+        alListener3f(AL_POSITION, at.x, at.y, at.z);
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+    for (int i = 0; i < static_cast<int>(_voices.size()); ++i) {
+        const AudioSource* owner = _voices[std::size_t(i)].owner;
+        if (owner && owner->Spatial()) {
+            Refresh(i);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 namespace engine::audio {
 
@@ -17,6 +19,10 @@ class AudioSource;
 /// sound but keeps every voice's state and position, advanced by frame time (Advance, called by
 /// AudioSystem at the start of each frame). One device is current at a time; close it after
 /// the scene whose sources use it.
+///
+/// Sounds are heard by one listener (AudioSystem places it each frame). The device works out the
+/// gain of every voice itself, DistanceGain included, on both devices alike; OpenAL only pans
+/// the spatial voices, its own distance model being off.
 class AudioDevice {
 public:
     /// Opens the default OpenAL device, or the silent device when `silent` is true or the
@@ -37,15 +43,22 @@ public:
     /// Stops and frees a voice.
     void RemoveVoice(int voice);
     /// Plays `clip` from its start.
-    void Play(int voice, const AudioClip& clip, bool loop, float volume);
+    void Play(int voice, const AudioClip& clip, bool loop);
     /// Stops and goes back to the start.
     void Stop(int voice);
     /// Holds a playing voice where it is.
     void Pause(int voice);
     /// Goes on with a paused voice.
     void Resume(int voice);
-    /// Volume from 0 (silent) to 1 (as recorded).
-    void SetVolume(int voice, float volume);
+    /// Takes the owner's volume and spatial settings, and for a spatial voice its position.
+    void Refresh(int voice);
+    /// The gain a voice is heard with, from 0 to 1 (see AudioSource::Gain).
+    float Gain(int voice) const { return _voices[std::size_t(voice)].gain; }
+    /// Puts the listener at world `position`, facing along `rotation`'s forward (+Z) with its
+    /// up (+Y) as up, and refreshes every spatial voice.
+    void SetListener(const glm::vec3& position, const glm::quat& rotation);
+    /// The listener's world position.
+    const glm::vec3& ListenerPosition() const { return _listenerPosition; }
     /// Whether the clip starts again when it ends.
     void SetLoop(int voice, bool loop);
     /// Playing and not paused.
@@ -65,6 +78,7 @@ private:
         State state = State::Stopped;
         float time = 0.0f;
         float length = 0.0f;
+        float gain = 0.0f;
         bool loop = false;
     };
 
@@ -77,6 +91,7 @@ private:
     ALCcontext* _alContext;
     std::vector<Voice> _voices;
     std::map<const AudioClip*, ALuint> _buffers;
+    glm::vec3 _listenerPosition{0.0f};
 };
 
 }  // namespace engine::audio

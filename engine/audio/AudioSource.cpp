@@ -14,7 +14,10 @@ void AudioSource::Reflect(assets::TypeBuilder<AudioSource>& type) {
     type.Field("clip", &AudioSource::_clip)
         .Field("volume", &AudioSource::_volume)
         .Field("loop", &AudioSource::_loop)
-        .Field("playOnAwake", &AudioSource::_playOnAwake);
+        .Field("playOnAwake", &AudioSource::_playOnAwake)
+        .Field("spatial", &AudioSource::_spatial)
+        .Field("minDistance", &AudioSource::_minDistance)
+        .Field("maxDistance", &AudioSource::_maxDistance);
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {
@@ -24,9 +27,22 @@ void AudioSource::SetClip(const AudioClip* clip) {
 
 void AudioSource::SetVolume(float volume) {
     _volume = volume;
-    if (_device) {
-        _device->SetVolume(_voice, volume);
-    }
+    Refresh();
+}
+
+void AudioSource::SetSpatial(bool spatial) {
+    _spatial = spatial;
+    Refresh();
+}
+
+void AudioSource::SetDistances(float minDistance, float maxDistance) {
+    _minDistance = minDistance;
+    _maxDistance = maxDistance;
+    Refresh();
+}
+
+float AudioSource::Gain() const {
+    return _device ? _device->Gain(_voice) : 0.0f;
 }
 
 void AudioSource::SetLoop(bool loop) {
@@ -39,7 +55,7 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::Play() {
     const AudioClip* clip = Clip();
     if (clip && Attach()) {
-        _device->Play(_voice, *clip, _loop, _volume);
+        _device->Play(_voice, *clip, _loop);
     }
 }
 
@@ -85,8 +101,15 @@ bool AudioSource::Attach() {
     if (!_device && AudioDevice::Current()) {
         _device = AudioDevice::Current();
         _voice = _device->AddVoice(*this);
+        Refresh();
     }
     return _device != nullptr;
+}
+
+void AudioSource::Refresh() {
+    if (_device) {
+        _device->Refresh(_voice);
+    }
 }
 
 void AudioSource::Release() {

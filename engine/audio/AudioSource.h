@@ -11,12 +11,15 @@ class AudioDevice;
 
 /// Plays a clip on the current AudioDevice. It takes a voice of the device when it wakes (or
 /// at the first Play) and frees it when destroyed. With no device open it stays silent and
-/// never reports playing.
+/// never reports playing. A spatial source is heard from its object's world position: panned,
+/// and faded with its distance from the listener (DistanceGain between `minDistance` and
+/// `maxDistance`); any other source is heard as recorded wherever it is.
 class AudioSource : public core::Component {
 public:
     ~AudioSource() override;
 
-    /// Declares `clip`, `volume`, `loop` and `playOnAwake`.
+    /// Declares `clip`, `volume`, `loop`, `playOnAwake`, `spatial`, `minDistance` and
+    /// `maxDistance`.
     static void Reflect(assets::TypeBuilder<AudioSource>& type);
 
     /// The clip that Play plays; changing it stops the current one.
@@ -29,6 +32,18 @@ public:
     /// Whether the clip starts again when it ends; applies at once.
     void SetLoop(bool loop);
     bool Loop() const { return _loop; }
+
+    /// Whether the source is heard from where its object is; applies at once.
+    void SetSpatial(bool spatial);
+    bool Spatial() const { return _spatial; }
+    /// Distances from the listener, in world units, up to which a spatial source is heard at
+    /// full volume (`minDistance`) and from which it is silent (`maxDistance`); apply at once.
+    void SetDistances(float minDistance, float maxDistance);
+    float MinDistance() const { return _minDistance; }
+    float MaxDistance() const { return _maxDistance; }
+    /// The gain it is heard with now, from 0 to 1: the volume, times DistanceGain for a spatial
+    /// source as the listener stood at the last frame's start; 0 with no device.
+    float Gain() const;
 
     /// Whether the source plays its clip when it wakes (templates set it before that).
     void SetPlayOnAwake(bool playOnAwake) { _playOnAwake = playOnAwake; }
@@ -58,11 +73,16 @@ private:
 
     bool Attach();
     void Release();
+    /// Hands the volume and the spatial settings to the voice.
+    void Refresh();
 
     AudioClipRef _clip;
     float _volume = 1.0f;
     bool _loop = false;
     bool _playOnAwake = true;
+    bool _spatial = false;
+    float _minDistance = 1.0f;
+    float _maxDistance = 50.0f;
     AudioDevice* _device = nullptr;
     int _voice = -1;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/AnalyticsService.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SocialService.h"
 #include "engine/platform/StoredSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/RenderSystem.h"
@@ -75,7 +77,11 @@ RunContext::RunContext(const Setup& setup)
     _appEvents = std::make_unique<platform::AppEvents>(*_scene, *_settings);
     _uiSystem = std::make_unique<ui::UiSystem>(*_scene);
     ui::UiSystem::SetCurrent(_uiSystem.get());
-    _audioSystem = std::make_unique<audio::AudioSystem>();
+    // Sounds are heard from where the main camera stands.
+    _audioSystem = std::make_unique<audio::AudioSystem>([]() -> const core::Transform* {
+        const render::Camera* camera = render::Camera::Main();
+        return camera ? &camera->GetTransform() : nullptr;
+    });
 }
 
 void RunContext::AddFrameSystems(const std::vector<core::FrameSystem*>& inputs,

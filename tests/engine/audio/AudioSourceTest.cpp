@@ -8,10 +8,12 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DistanceGain.h"
 #include "engine/audio/RegisterAudioComponents.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "tests/engine/audio/WavBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +26,8 @@ using testing::WavBytes;
 
 constexpr float kDt = 0.1f;
 
-// Sources on the silent device, moved on by the frame time of 0.1 s frames.
+// Sources on the silent device, moved on by the frame time of 0.1 s frames, heard from where
+// `listener` stands.
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +59,11 @@ protected:
     std::unique_ptr<AudioDevice> device = AudioDevice::Open(true);
     core::Scene scene;
     core::FrameLoop loop{scene};
-    AudioSystem system;
+    // Where the listener is each frame; null leaves it where it was.
+    core::GameObject* listener = nullptr;
+    AudioSystem system{[this]() -> const core::Transform* {
+        return listener ? &listener->GetTransform() : nullptr;
+    }};
 };
 
 TEST_F(AudioSourceTest, SilentDeviceIsCurrent) {
@@ -123,7 +130,7 @@ TEST_F(AudioSourceTest, WithoutAClipNothingPlays) {
 TEST_F(AudioSourceTest, TemplateSourcePlaysOnAwakeUnlessTold) {
     root.Write("Loud.json", R"({"components": [
         {"type": "AudioSource", "clip": {"resource": "Sound/half"}, "loop": true,
-         "volume": 0.5}]})");
+         "volume": 0.5, "spatial": true, "minDistance": 3, "maxDistance": 30}]})");
     root.Write("Quiet.json", R"({"components": [
         {"type": "AudioSource", "clip": {"resource": "Sound/half"}, "playOnAwake": false}]})");
     auto& loud = *assets::Instantiate(scene, assets::Resources::LoadTemplate("Loud"))
@@ -135,9 +142,56 @@ TEST_F(AudioSourceTest, TemplateSourcePlaysOnAwakeUnlessTold) {
     EXPECT_FLOAT_EQ(loud.Volume(), 0.5f);
     ASSERT_NE(loud.Clip(), nullptr);
     EXPECT_EQ(loud.Clip()->Name(), "Sound/half");
+    EXPECT_TRUE(loud.Spatial());
+    EXPECT_FLOAT_EQ(loud.MinDistance(), 3.0f);
+    EXPECT_FLOAT_EQ(loud.MaxDistance(), 30.0f);
     EXPECT_FALSE(quiet.IsPlaying());
+    EXPECT_FALSE(quiet.Spatial());
     Frames(7);
     EXPECT_TRUE(loud.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, SpatialSourceFadesWithTheListenersDistanceOthersDoNot) {
+    AudioSource& spatial = Make();
+    spatial.SetSpatial(true);
+    spatial.SetDistances(2.0f, 10.0f);
+    spatial.SetVolume(0.5f);
+    spatial.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    AudioSource& flat = Make();
+    flat.SetVolume(0.5f);
+    listener = &scene.CreateGameObject("ears");
+    struct Step {
+        float z, gain;
+    };
+    // The listener walks past the source at z = 20.
+    const Step walk[] = {{0.0f, 0.0f},  {14.0f, 0.125f}, {19.0f, 0.5f},
+                         {22.0f, 0.5f}, {26.0f, 0.125f}, {40.0f, 0.0f}};
+    for (const Step& step : walk) {
+        listener->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, step.z));
+        Frames(1);
+        EXPECT_FLOAT_EQ(spatial.Gain(), step.gain) << step.z;
+        EXPECT_FLOAT_EQ(flat.Gain(), 0.5f) << step.z;
+    }
+}
+
+TEST_F(AudioSourceTest, SpatialSettingsApplyAtOnceAndAMissingListenerStaysPut) {
+    listener = &scene.CreateGameObject("ears");
+    listener->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
+    Frames(1);
+    listener = nullptr;
+    Frames(1);
+    EXPECT_EQ(device->ListenerPosition(), glm::vec3(0.0f, 0.0f, 5.0f));
+
+    AudioSource& source = Make();
+    source.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 35.0f));
+    source.SetSpatial(true);
+    EXPECT_FLOAT_EQ(source.Gain(), DistanceGain(30.0f, 1.0f, 50.0f));
+    source.SetDistances(1.0f, 20.0f);
+    source.Play();  // a far source starts silent, not loud for a frame
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.Gain(), 0.0f);
+    source.SetSpatial(false);
+    EXPECT_FLOAT_EQ(source.Gain(), 1.0f);
 }
 
 TEST_F(AudioSourceTest, BrokenClipIsReportedOnceHoweverOftenItIsPlayed) {

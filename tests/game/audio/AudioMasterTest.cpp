@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -207,6 +214,98 @@ TEST_F(AudioMasterTest, HighDrawsPickAPenguinClipAtRandomAndTheCycleGoesOnFromIt
         EXPECT_EQ(ClipOf(master.ActiveEffectSource(i)), expected[i]) << i;
     }
     EXPECT_EQ(master.PenguinSoundIndex(), index);
+}
+
+// Root mean square of a clip's samples, as a share of full scale.
+double Rms(const engine::audio::AudioClip& clip) {
+    double sum = 0.0;
+    for (const std::int16_t s : clip.Samples()) {
+        sum += double(s) * s;
+    }
+    return std::sqrt(sum / double(clip.Samples().size())) / 32768.0;
+}
+
+TEST_F(AudioMasterTest, EveryClipLoadsAndIsShortLoudAndUnclipped) {
+    AudioMaster& master = Master();
+    // Each effect as the master plays it, by the effect's name (the penguin calls by clip).
+    std::map<std::string, const engine::audio::AudioClip*> effects;
+    const auto play = [&](AudioEffectType et) {
+        AudioMaster::PlayEffect(et);
+        const AudioSource* source =
+            master.ActiveEffectSource(master.ActiveEffectSourcesCount() - 1);
+        const engine::audio::AudioClip* clip = source ? source->Clip() : nullptr;
+        const bool penguin = et == AudioEffectType::Penguins && clip;
+        effects[penguin ? clip->Name() : AudioEffectTypeName(et)] = clip;
+    };
+    for (int et = 0; et <= static_cast<int>(AudioEffectType::MultiplierSound); ++et) {
+        if (static_cast<AudioEffectType>(et) != AudioEffectType::Penguins) {
+            play(static_cast<AudioEffectType>(et));
+        }
+    }
+    engine::core::Random::Seed(SeedWithLowDraws(3));
+    for (int i = 0; i < 3; ++i) {
+        play(AudioEffectType::Penguins);
+    }
+    ASSERT_EQ(effects.size(), 12u);
+
+    const engine::audio::AudioClip* music = master.MusicPlayer()->Clip();
+    ASSERT_NE(music, nullptr);
+    EXPECT_GE(music->Length(), 30.0f);
+    const double musicRms = Rms(*music);
+    for (auto it = effects.begin(); it != effects.end(); ++it) {
+        const auto& [name, clip] = *it;
+        ASSERT_NE(clip, nullptr) << name;
+        const bool jingle = name == "Victory" || name == "Fail";
+        EXPECT_LE(clip->Length(), jingle ? 3.0f : 1.5f) << name;
+        // Every effect sits at least 6 dB over the music.
+        EXPECT_GE(Rms(*clip), 2.0 * musicRms) << name;
+        for (auto other = effects.begin(); other != it; ++other) {
+            EXPECT_NE(clip->Samples(), other->second->Samples())
+                << name << " sounds like " << other->first;
+        }
+    }
+    effects["music"] = music;
+    for (const auto& [name, clip] : effects) {
+        for (const std::int16_t s : clip->Samples()) {
+            ASSERT_LT(std::abs(int(s)), 32767) << name << " clips";
+        }
+    }
+}
+
+// A loop that does not end where it starts clicks at every turn: across the seam, each sample
+// follows from the two before it no worse than samples usually do (the second difference).
+TEST_F(AudioMasterTest, TheMusicLoopsWithoutAClick) {
+    const engine::audio::AudioClip* music = Master().MusicPlayer()->Clip();
+    ASSERT_NE(music, nullptr);
+    const auto& s = music->Samples();
+    ASSERT_GT(s.size(), 2u);
+    const auto bend = [](int before, int at, int after) {
+        return std::abs(after - 2 * at + before);
+    };
+    double bends = 0.0;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        bends += bend(s[i - 2], s[i - 1], s[i]);
+    }
+    const double usual = bends / double(s.size() - 2);
+    const std::size_t last = s.size() - 1;
+    EXPECT_LE(bend(s[last - 1], s[last], s[0]), usual);
+    EXPECT_LE(bend(s[last], s[0], s[1]), usual);
+}
+
+TEST_F(AudioMasterTest, MusicAndEffectsSoundTheSameWhereverTheListenerIs) {
+    AudioMaster& master = Master();
+    AudioMaster::PlayEffect(AudioEffectType::Ding);
+    engine::audio::AudioDevice::Current()->SetListener(glm::vec3(0.0f, 0.0f, 500.0f),
+                                                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    std::vector<const AudioSource*> sources{master.MusicPlayer(), master.ActiveEffectSource(0)};
+    for (std::size_t i = 0; i < master.FreeEffectSourcesCount(); ++i) {
+        sources.push_back(master.FreeEffectSource(i));
+    }
+    for (const AudioSource* source : sources) {
+        ASSERT_NE(source, nullptr);
+        EXPECT_FALSE(source->Spatial()) << source->GetGameObject().Name();
+        EXPECT_FLOAT_EQ(source->Gain(), source->Volume()) << source->GetGameObject().Name();
+    }
 }
 
 TEST_F(AudioMasterTest, MissingClipWarnsAndTakesNoSource) {

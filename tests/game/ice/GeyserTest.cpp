@@ -5,11 +5,13 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/audio/AudioMaster.h"
 #include "game/flow/GameManager.h"
@@ -310,14 +312,19 @@ protected:
     GameObject& Instantiate(const char* path) {
         return engine::assets::Instantiate(scene, engine::assets::Resources::LoadTemplate(path));
     }
-    GeyserView Put() {
-        overlay.Write("Test/Geyser.json", GeyserJson("[10, 0, 20]", ""));
-        GameObject& g = Instantiate("Test/Geyser");
+    GeyserView Put(const std::string& position = "[10, 0, 20]") {
+        // A path of its own for each: templates are read once.
+        const std::string path = "Test/Geyser" + std::to_string(_placed++);
+        overlay.Write(path + ".json", GeyserJson(position, ""));
+        GameObject& g = Instantiate(path.c_str());
         Frame();
         return GeyserView{g};
     }
 
     engine::core::LogCapture log;  // keeps the missing interface's errors out of the output
+
+private:
+    int _placed = 0;
 };
 
 // The eruption sound is the geyser's own source, so it must heed the player's sound switch.
@@ -336,6 +343,33 @@ TEST_F(GeyserSoundTest, TheEruptionSoundPlaysAtAThirdOfTheEffectsVolumeOnlyWithS
         EXPECT_EQ(v.Sound().IsPlaying(), soundOn);
         EXPECT_TRUE(v.Column().IsEmitting());
     }
+}
+
+// Only the geyser's own sound is positional: heard in full beside the camera, not at all far
+// down the track.
+TEST_F(GeyserSoundTest, TheEruptionIsHeardFromTheGeyserByTheMainCamera) {
+    const engine::render::Camera* camera = engine::render::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const auto at = [&](float dz) {
+        return "[" + std::to_string(eye.x) + ", 0, " + std::to_string(eye.z + dz) + "]";
+    };
+    const GeyserView near = Put(at(3.0f));
+    const GeyserView far = Put(at(94.0f));
+    for (const GeyserView* v : {&near, &far}) {
+        EXPECT_TRUE(v->Sound().Spatial());
+        EXPECT_FLOAT_EQ(v->Sound().MinDistance(), 8.0f);
+        EXPECT_FLOAT_EQ(v->Sound().MaxDistance(), 40.0f);
+    }
+    for (int i = 0; i < 10 * kFps && far.Status() != "Emission"; ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(near.Sound().IsPlaying());
+    ASSERT_TRUE(far.Sound().IsPlaying());
+    EXPECT_EQ(engine::audio::AudioDevice::Current()->ListenerPosition(),
+              camera->GetTransform().Position());
+    EXPECT_FLOAT_EQ(near.Sound().Gain(), near.Sound().Volume());
+    EXPECT_EQ(far.Sound().Gain(), 0.0f);
 }
 
 }  // namespace
