@@ -75,7 +75,11 @@ void main() {
     vec3 toCamera = normalize(uCameraPosition - vWorld);
     float diffuse = max(dot(n, toLight), 0.0);
     float glint = pow(max(dot(reflect(uLightDirection, n), toCamera), 0.0), 48.0);
-    vec3 color = uWaterColor.rgb * (uAmbient + uLightColor * diffuse) + 0.35 * glint * uLightColor;
+    // Slow bands of lighter water drift across the sea, so it moves even where the light is flat.
+    float swell = 0.5 + 0.5 * sin(dot(p, vec2(0.21, 0.34)) - uTime * 0.8) *
+                              sin(dot(p, vec2(-0.29, 0.17)) + uTime * 0.6);
+    vec3 color = uWaterColor.rgb * (uAmbient + uLightColor * diffuse) * (0.85 + 0.3 * swell) +
+                 0.35 * glint * uLightColor;
     fragColor = vec4(Fog(color, vWorld), uWaterColor.a);
 }
 )";
@@ -113,8 +117,15 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 color = vColor.rgb;
     if (uLit) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        color *= uAmbient + uLightColor * diffuse;
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        // Faces turned to the sky take more of the ambient than those turned to the sea.
+        float sky = 0.85 + 0.15 * n.y;
+        // A rim of the object's own colour, brightened, where its faces turn away from the camera,
+        // so that pale shapes keep their outline against the pale ice.
+        float rim = 1.0 - max(dot(n, normalize(uCameraPosition - vWorld)), 0.0);
+        color *= uAmbient * sky + uLightColor * diffuse;
+        color += 0.45 * rim * rim * rim * vColor.rgb * uLightColor;
     }
     fragColor = vec4(Fog(color, vWorld), vColor.a);
 }

@@ -13,10 +13,10 @@ extern const std::string_view kFog;
 /// with the vertical sky gradient along the view direction.
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
-/// Sea quad under the camera with a procedural ripple.
+/// Sea quad under the camera with procedural ripples and slow drifting swells.
 extern const std::string_view kWaterVertex;
 extern const std::string_view kWaterFragment;
-/// Instanced meshes, lit or flat (uLit).
+/// Instanced meshes, lit (sun, sky-weighted ambient and a rim of their own colour) or flat (uLit).
 extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
 /// Instanced camera-facing quads with a round soft edge.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include <glm/vec2.hpp>
+
 #include "engine/render/MeshBuilder.h"
 
 namespace engine::render {
@@ -33,7 +35,9 @@ Ring Rectangle(float halfX, float minZ, float maxZ, float y) {
 
 /// Adds the flat faces of a closed stack of rings, given from the top down, every ring
 /// counter-clockwise seen from the top and all with the same number of points, except that the
-/// first and last may be single points (poles). Other end rings are closed with a flat cap.
+/// first and last may be single points (poles). Other end rings are closed with a flat cap. The
+/// rings follow the solid's outline, so one may lie above the ring before it when the outline
+/// turns back up, as a wall round a floor does.
 void AddStack(MeshBuilder& builder, const std::vector<Ring>& rings) {
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
         const Ring& upper = rings[r];
@@ -153,14 +157,30 @@ MeshData Disc() {
     return builder.Take();
 }
 
-MeshData FlatCircle() {
-    // The disc's points turned from XZ into XY run counter-clockwise seen from -Z.
+/// A circle of the disc's turned from XZ into XY: counter-clockwise seen from -Z.
+Ring UprightCircle(float radius) {
     Ring ring;
-    for (const glm::vec3& p : Circle(32, 0.5f, 0.0f)) {
+    for (const glm::vec3& p : Circle(32, radius, 0.0f)) {
         ring.emplace_back(p.x, p.z, 0.0f);
     }
+    return ring;
+}
+
+MeshData FlatCircle() {
     MeshBuilder builder;
-    builder.AddFlatPolygon(ring);
+    builder.AddFlatPolygon(UprightCircle(0.5f));
+    return builder.Take();
+}
+
+MeshData FlatRing() {
+    // A band a third of the radius wide, facing -Z like the circle.
+    const Ring outer = UprightCircle(0.5f);
+    const Ring inner = UprightCircle(0.33f);
+    MeshBuilder builder;
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        const std::size_t j = (i + 1) % outer.size();
+        builder.AddFlatQuad(outer[i], outer[j], inner[j], inner[i]);
+    }
     return builder.Take();
 }
 
@@ -212,10 +232,17 @@ MeshData PenguinBody() {
     builder.Append(Placed(Ball(8, 6, 0.15f), {0.16f, 0.2f, 0.15f}, {0.0f, 0.2f, 0.0f}));
     builder.Append(Placed(Ball(8, 6, 0.0f), glm::vec3(0.085f), {0.0f, 0.415f, 0.02f}));  // head
     for (float side : {-1.0f, 1.0f}) {
-        builder.Append(Placed(Ball(6, 4, 0.0f), {0.025f, 0.11f, 0.06f},
-                              {side * 0.16f, 0.23f, -0.01f}));  // flipper
         // The eyes stand just out of the white face.
         builder.Append(Placed(Ball(6, 4, 0.0f), glm::vec3(0.014f), {side * 0.028f, 0.435f, 0.1f}));
+    }
+    return builder.Take();
+}
+
+MeshData PenguinFlippers() {
+    MeshBuilder builder;
+    for (float side : {-1.0f, 1.0f}) {
+        builder.Append(
+            Placed(Ball(6, 4, 0.0f), {0.025f, 0.11f, 0.06f}, {side * 0.16f, 0.23f, -0.01f}));
     }
     return builder.Take();
 }
@@ -249,25 +276,75 @@ MeshData PenguinFeet() {
 /// All the parts in one mesh, for a penguin drawn in one colour.
 MeshData Penguin() {
     MeshBuilder builder;
-    for (MeshData (*part)() : {PenguinBody, PenguinBelly, PenguinBeak, PenguinFeet}) {
+    for (MeshData (*part)() :
+         {PenguinBody, PenguinFlippers, PenguinBelly, PenguinBeak, PenguinFeet}) {
         builder.Append(part());
     }
     return builder.Take();
 }
 
+// The ship, 1 wide and 2.4 long, its deck at y = 0.3 where the crowd stands, bow toward +Z. Each
+// part that has its own colour is a mesh of its own.
+constexpr float kDeckHeight = 0.3f;
+
+/// The outline of the ship seen from above, from the bow round the right side, scaled about the
+/// middle at height y.
+Ring ShipOutline(float scale, float y) {
+    const glm::vec2 corners[] = {{0.0f, 1.2f},   {0.35f, 0.95f}, {0.5f, 0.5f},   {0.5f, -1.2f},
+                                 {-0.5f, -1.2f}, {-0.5f, 0.5f},  {-0.35f, 0.95f}};
+    Ring ring;
+    for (const glm::vec2 c : corners) {
+        ring.emplace_back(c.x * scale, y, c.y * scale);
+    }
+    return ring;
+}
+
 MeshData Hull() {
-    // The deck outline and the narrower, shorter flat bottom, from the bow round the right side.
-    const Ring deck{{0.0f, 0.3f, 1.2f},   {0.35f, 0.3f, 0.95f}, {0.5f, 0.3f, 0.5f},
-                    {0.5f, 0.3f, -1.2f},  {-0.5f, 0.3f, -1.2f}, {-0.5f, 0.3f, 0.5f},
-                    {-0.35f, 0.3f, 0.95f}};
-    const Ring bottom{{0.0f, -0.3f, 0.75f},  {0.25f, -0.3f, 0.55f}, {0.4f, -0.3f, 0.2f},
-                      {0.4f, -0.3f, -1.1f},  {-0.4f, -0.3f, -1.1f}, {-0.4f, -0.3f, 0.2f},
-                      {-0.25f, -0.3f, 0.55f}};
+    // From the middle of a floor under the deck out to the bulwark, over its top and down the
+    // sides to the narrower flat bottom: one closed surface, walled round the deck.
+    constexpr float kBulwarkTop = kDeckHeight + 0.06f;
+    return Stack({{{0.0f, kDeckHeight - 0.04f, 0.0f}},
+                  ShipOutline(0.9f, kDeckHeight - 0.04f),
+                  ShipOutline(0.9f, kBulwarkTop),
+                  ShipOutline(1.0f, kBulwarkTop),
+                  ShipOutline(0.97f, 0.0f),
+                  ShipOutline(0.8f, -0.3f)});
+}
+
+MeshData ShipDeck() {
+    // Planking over the hull's floor, its edge a little into the bulwark so that no gap shows.
+    return Stack({ShipOutline(0.91f, kDeckHeight), ShipOutline(0.91f, kDeckHeight - 0.06f)});
+}
+
+// The deckhouse, aft, where it hides the fewest of the crowd from the camera behind.
+constexpr float kCabinFront = -0.55f;
+constexpr float kCabinBack = -1.02f;
+constexpr float kCabinTop = 0.62f;
+
+MeshData ShipCabin() {
     MeshBuilder builder;
-    AddStack(builder, {deck, bottom});
-    // The cabin, aft, narrowing to its roof; its floor sits a little into the deck.
-    AddStack(builder,
-             {Rectangle(0.2f, -0.95f, -0.45f, 0.6f), Rectangle(0.25f, -1.0f, -0.4f, 0.28f)});
+    // The walls stand a little into the deck.
+    AddStack(builder, {Rectangle(0.26f, kCabinBack, kCabinFront, kCabinTop),
+                       Rectangle(0.26f, kCabinBack, kCabinFront, kDeckHeight - 0.02f)});
+    // The roof overhangs the walls.
+    AddStack(builder, {Rectangle(0.31f, kCabinBack - 0.05f, kCabinFront + 0.06f, kCabinTop + 0.05f),
+                       Rectangle(0.31f, kCabinBack - 0.05f, kCabinFront + 0.06f, kCabinTop)});
+    return builder.Take();
+}
+
+MeshData ShipTrim() {
+    MeshBuilder builder;
+    const float windowY = 0.5f * (kDeckHeight + kCabinTop) + 0.02f;
+    // A band of windows across the back, which the camera sees, and two down each side.
+    builder.Append(Placed(Box(), {0.4f, 0.12f, 0.02f}, {0.0f, windowY, kCabinBack}));
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z : {-0.68f, -0.89f}) {
+            builder.Append(Placed(Box(), {0.02f, 0.12f, 0.14f}, {side * 0.26f, windowY, z}));
+        }
+    }
+    // The funnel, standing out of the middle of the roof.
+    builder.Append(Placed(Stack({Circle(8, 0.09f, 0.3f), Circle(8, 0.11f, 0.0f)}), glm::vec3(1.0f),
+                          {0.0f, kCabinTop + 0.02f, 0.5f * (kCabinFront + kCabinBack)}));
     return builder.Take();
 }
 
@@ -294,6 +371,11 @@ constexpr Entry kEntries[] = {
     {"penguinBelly", PenguinBelly},
     {"penguinBeak", PenguinBeak},
     {"penguinFeet", PenguinFeet},
+    {"penguinFlippers", PenguinFlippers},
+    {"shipDeck", ShipDeck},
+    {"shipCabin", ShipCabin},
+    {"shipTrim", ShipTrim},
+    {"ring", FlatRing},
 };
 
 const std::vector<Mesh>& Meshes() {

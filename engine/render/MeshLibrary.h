@@ -9,10 +9,12 @@
 namespace engine::render {
 
 /// The built-in procedural meshes, all in the object's own axes (+X right, +Y up, +Z forward):
-/// "box", "plate", "sphere", "cylinder", "cone", "disc", "circle", "quad", "iceberg", "penguin",
-/// "hull", and the penguin's coloured parts "penguinBody" (dark), "penguinBelly" (white),
-/// "penguinBeak" and "penguinFeet" (orange), which together make "penguin". They are built
-/// together on first use and live as long as the program.
+/// "box", "plate", "icePlate", "sphere", "cylinder", "cone", "disc", "circle", "ring" (a flat
+/// band like the circle's rim, facing -Z), "quad", "iceberg", "penguin", the penguin's coloured
+/// parts "penguinBody" and "penguinFlippers" (dark), "penguinBelly" (white), "penguinBeak" and
+/// "penguinFeet" (orange), which together make "penguin", and the ship's parts "hull" (walled
+/// round its deck at y = 0.3), "shipDeck", "shipCabin" and "shipTrim" (windows and funnel). They
+/// are built together on first use and live as long as the program.
 class MeshLibrary {
 public:
     /// The mesh of that name, or null for an unknown name.

@@ -7,7 +7,7 @@
 namespace engine::render {
 
 /// A flat shape in its object's XY plane, facing -Z, one unit across at scale 1 (the gate's
-/// marking circle, say): "circle" or "quad". Unlit by default.
+/// marking ring, say): "circle", "ring" or "quad". Unlit by default.
 class SpriteRenderer : public Drawable {
 public:
     SpriteRenderer() { SetUnlit(true); }

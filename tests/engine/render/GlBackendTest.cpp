@@ -207,7 +207,8 @@ TEST_F(GlBackendTest, LightsTheFacesTurnedToTheLight) {
     GlBackend backend;
     ASSERT_TRUE(backend.Ok());
     core::Scene scene;
-    AddCamera(scene, glm::vec3(0, 1, -6), glm::vec3(0, 1, 0));
+    const glm::vec3 camera(0, 1, -6);
+    AddCamera(scene, camera, glm::vec3(0, 1, 0));
     // From the left, above and behind the camera: of a box turned 45 degrees, the face to the
     // front left meets it, the face to the front right and both far faces get none.
     const glm::vec3 toward = glm::normalize(glm::vec3(1, -1, 1));
@@ -218,15 +219,68 @@ TEST_F(GlBackendTest, LightsTheFacesTurnedToTheLight) {
     box.GetTransform().SetEulerAngles(glm::vec3(0, 45, 0));
     const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
 
-    const glm::vec3 frontLeft = glm::normalize(glm::vec3(-1, 0, -1));
-    const float lambert = glm::dot(frontLeft, -toward);
     const Light light;
     const RenderSettings settings;
-    ExpectColor(At(rgba, kW / 2 - 20, kH / 2),
-                red * (settings.ambientColor + light.Color() * lambert),
-                "front-left face: ambient and light");
-    ExpectColor(At(rgba, kW / 2 + 20, kH / 2), red * settings.ambientColor,
-                "front-right face: ambient only");
+    // At the middle of an upright face: the ambient at the share an upright face takes of it,
+    // the light, and a rim of the box's own colour, as faint as the face is turned to the camera.
+    const auto expectFace = [&](glm::vec3 normal, float lambert, const char* what) {
+        const glm::vec3 middle = glm::vec3(0, 1, 0) + normal;
+        const float rim = 1.0f - glm::dot(normal, glm::normalize(camera - middle));
+        const glm::ivec2 pixel = PixelOf(_frame, middle);
+        ExpectColor(At(rgba, pixel.x, pixel.y),
+                    red * (0.85f * settings.ambientColor + light.Color() * lambert) +
+                        0.45f * rim * rim * rim * red * light.Color(),
+                    what);
+    };
+    const glm::vec3 frontLeft = glm::normalize(glm::vec3(-1, 0, -1));
+    expectFace(frontLeft, glm::dot(frontLeft, -toward), "front-left face: ambient and light");
+    expectFace(glm::normalize(glm::vec3(1, 0, -1)), 0.0f, "front-right face: ambient only");
+}
+
+TEST_F(GlBackendTest, FacesTurnedToTheSkyTakeMoreAmbientThanThoseTurnedToTheSea) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    // A box tipped 45 degrees toward the camera shows it one face turned up and one turned down,
+    // which the light, shining along the view, reaches alike.
+    AddCamera(scene, glm::vec3(0, 1, -6), glm::vec3(0, 1, 0));
+    AddLight(scene, glm::vec3(0, 0, 1));
+    scene.CreateGameObject("settings").AddComponent<RenderSettings>().water = false;
+    MeshRenderer& box =
+        AddMesh(scene, "box", glm::vec3(0, 1, 0), glm::vec3(2), glm::vec4(0.9f, 0.2f, 0.1f, 1));
+    box.GetTransform().SetEulerAngles(glm::vec3(45, 0, 0));
+    const std::vector<std::uint8_t> rgba = Render(backend, scene, _frame);
+    const Pixel upper = At(rgba, kW / 2, kH / 2 - 20);
+    const Pixel lower = At(rgba, kW / 2, kH / 2 + 20);
+    EXPECT_GT(upper.r, lower.r + 10) << "the face turned up is the brighter";
+}
+
+TEST_F(GlBackendTest, TheSeaMovesWithTime) {
+    GlBackend backend;
+    ASSERT_TRUE(backend.Ok());
+    core::Scene scene;
+    AddCamera(scene, glm::vec3(0, 6, -6), glm::vec3(0, 0, 4));
+    AddLight(scene, glm::vec3(0.4f, -1.0f, 0.6f));
+    scene.CreateGameObject("settings").AddComponent<RenderSettings>();
+    const std::vector<std::uint8_t> before = Render(backend, scene, _frame);
+    _frame.time += 2.0f;
+    backend.Draw(_frame);
+    std::vector<std::uint8_t> after;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(backend.ReadPixels(after, width, height));
+    // The lower half of the screen is all sea; most of it changes in two seconds.
+    int changed = 0;
+    int seen = 0;
+    for (int y = kH / 2; y < kH; y += 4) {
+        for (int x = 0; x < kW; x += 4) {
+            const Pixel a = At(before, x, y);
+            const Pixel b = At(after, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3;
+            ++seen;
+        }
+    }
+    EXPECT_GT(changed, seen / 2);
 }
 
 TEST_F(GlBackendTest, DrawsAParticleAsASoftDiscFacingTheCamera) {

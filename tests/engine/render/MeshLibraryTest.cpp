@@ -11,6 +11,7 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace engine::render {
 namespace {
@@ -52,12 +53,27 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"box", false, true},          {"plate", false, true},       {"sphere", true, true},
-    {"cylinder", false, true},     {"cone", false, true},        {"disc", false, false},
-    {"circle", false, false},      {"quad", false, false},       {"iceberg", false, true},
-    {"penguin", false, true},      {"hull", false, true},        {"penguinBody", false, true},
-    {"penguinBelly", false, true}, {"penguinBeak", false, true}, {"penguinFeet", false, true},
+    {"box", false, true},
+    {"plate", false, true},
+    {"sphere", true, true},
+    {"cylinder", false, true},
+    {"cone", false, true},
+    {"disc", false, false},
+    {"circle", false, false},
+    {"quad", false, false},
+    {"iceberg", false, true},
+    {"penguin", false, true},
+    {"hull", false, true},
+    {"penguinBody", false, true},
+    {"penguinBelly", false, true},
+    {"penguinBeak", false, true},
+    {"penguinFeet", false, true},
     {"icePlate", false, true},
+    {"penguinFlippers", false, true},
+    {"shipDeck", false, true},
+    {"shipCabin", false, true},
+    {"shipTrim", false, true},
+    {"ring", false, false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -185,7 +201,8 @@ Box3 BoundsOf(const char* name) {
 
 TEST(MeshLibrary, PenguinPartsMakeAPenguinOnItsFeetWithAWhiteFront) {
     std::size_t partTriangles = 0;
-    for (const char* part : {"penguinBody", "penguinBelly", "penguinBeak", "penguinFeet"}) {
+    for (const char* part :
+         {"penguinBody", "penguinFlippers", "penguinBelly", "penguinBeak", "penguinFeet"}) {
         partTriangles += MeshLibrary::Find(part)->Data().indices.size();
     }
     EXPECT_EQ(MeshLibrary::Find("penguin")->Data().indices.size(), partTriangles);
@@ -200,9 +217,49 @@ TEST(MeshLibrary, PenguinPartsMakeAPenguinOnItsFeetWithAWhiteFront) {
     EXPECT_GT(BoundsOf("penguinBelly").max.z, BoundsOf("penguinBody").max.z + 0.005f);
 }
 
+TEST(MeshLibrary, ShipPartsStandOnTheHullWithTheDeckWhereTheCrowdStands) {
+    const Box3 hull = BoundsOf("hull");
+    EXPECT_NEAR(hull.max.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(hull.min.x, -0.5f, 1e-6f);
+    EXPECT_NEAR(hull.max.z - hull.min.z, 2.4f, 1e-5f);
+    // The crowd stands at y = 0.3: the planking's top, inside the bulwark round it.
+    const Box3 deck = BoundsOf("shipDeck");
+    EXPECT_NEAR(deck.max.y, 0.3f, 1e-6f);
+    EXPECT_GT(hull.max.y, deck.max.y);
+    const auto within = [](const Box3& inner, const Box3& outer, float margin) {
+        return inner.min.x >= outer.min.x - margin && inner.max.x <= outer.max.x + margin &&
+               inner.min.z >= outer.min.z - margin && inner.max.z <= outer.max.z + margin;
+    };
+    // The deck and the cabin stand into the deck, the windows and the funnel on the cabin.
+    const Box3 cabin = BoundsOf("shipCabin");
+    const Box3 trim = BoundsOf("shipTrim");
+    EXPECT_TRUE(within(deck, hull, 0.0f));
+    EXPECT_TRUE(within(cabin, hull, 0.0f));
+    EXPECT_LT(cabin.min.y, deck.max.y);
+    EXPECT_TRUE(within(trim, cabin, 0.02f));
+    EXPECT_GE(trim.min.y, deck.max.y);
+    EXPECT_LE(trim.min.y, cabin.max.y);
+    // The deckhouse stands aft, leaving the fore deck to the crowd.
+    EXPECT_LT(cabin.max.z, 0.0f);
+}
+
+TEST(MeshLibrary, RingIsTheRimOfTheCircle) {
+    const Box3 ring = BoundsOf("ring");
+    const Box3 circle = BoundsOf("circle");
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(ring.min[axis], circle.min[axis], 1e-6f);
+        EXPECT_NEAR(ring.max[axis], circle.max[axis], 1e-6f);
+    }
+    for (const Vertex& v : MeshLibrary::Find("ring")->Data().vertices) {
+        const float radius = glm::length(glm::vec2(v.position));
+        ASSERT_GT(radius, 0.3f) << "the middle is open";
+    }
+}
+
 TEST(MeshLibrary, SheetsFaceTheirWay) {
     const std::pair<const char*, glm::vec3> cases[] = {{"disc", {0.0f, 1.0f, 0.0f}},
                                                        {"circle", {0.0f, 0.0f, -1.0f}},
+                                                       {"ring", {0.0f, 0.0f, -1.0f}},
                                                        {"quad", {0.0f, 0.0f, -1.0f}}};
     for (const auto& [name, facing] : cases) {
         for (const Vertex& v : MeshLibrary::Find(name)->Data().vertices) {

@@ -15,7 +15,7 @@ namespace {
 
 using engine::core::GameObject;
 
-const glm::vec4 kGreen(0.2f, 0.8f, 0.4f, 0.8f);  // the shipped gate's circle
+const glm::vec4 kGold(1.0f, 0.72f, 0.05f, 0.95f);  // the shipped gate's ring
 
 // A gate of 3 three units ahead of the ship, on its line.
 class MultiplierTest : public testing::TrackTest {
@@ -41,7 +41,7 @@ protected:
         EXPECT_TRUE(TriggerOn());
         EXPECT_TRUE(label.Enabled());
         EXPECT_EQ(label.GetText(), "X3");
-        EXPECT_EQ(circle.Color(), kGreen);
+        EXPECT_EQ(circle.Color(), kGold);
     }
 
     GameObject& gate;

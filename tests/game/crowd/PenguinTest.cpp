@@ -88,7 +88,7 @@ TEST_F(PenguinTest, TheShippedTemplateIsAPooledPenguinWithColouredPartsOfTheSett
     ASSERT_NE(p.Model(), nullptr);
     EXPECT_TRUE(p.Model()->IsChildOf(p.GetTransform()));
     // The parts are renderers on the model itself: a crowd handed out at a gate wakes two
-    // objects a penguin, not six.
+    // objects a penguin, not seven.
     EXPECT_TRUE(p.Model()->Children().empty());
     std::vector<std::string> meshes;
     for (const auto& component : p.Model()->GetGameObject().Components()) {
@@ -96,8 +96,8 @@ TEST_F(PenguinTest, TheShippedTemplateIsAPooledPenguinWithColouredPartsOfTheSett
             meshes.push_back(part->MeshName());
         }
     }
-    EXPECT_EQ(meshes, (std::vector<std::string>{"penguinBody", "penguinBelly", "penguinBeak",
-                                                "penguinFeet"}));
+    EXPECT_EQ(meshes, (std::vector<std::string>{"penguinBody", "penguinFlippers", "penguinBelly",
+                                                "penguinBeak", "penguinFeet"}));
     // The part meshes stand 0.5 tall: the model shows the penguin at the settings' height.
     EXPECT_NEAR(p.Model()->LocalScale().y * 0.5f, manager->GameSettings().PenguinHeight(), 1e-6f);
     EXPECT_EQ(Height(p), 0.0f);
