@@ -123,7 +123,23 @@ void Text::AddQuads(const UiRect& rect, float alpha, render::FrameData& frame) c
     }
     glm::vec4 color = Color();
     color.a *= alpha;
+    glm::vec4 outline = _outlineColor;
+    outline.a *= color.a;
+    if (outline.a > 0.0f) {
+        const float d = _outlineWidth * scale;
+        for (const glm::vec2 offset :
+             {glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)}) {
+            AddGlyphs(offset, outline, frame);
+        }
+    }
+    AddGlyphs(glm::vec2(0.0f), color, frame);
+}
+
+void Text::AddGlyphs(const glm::vec2& offset, const glm::vec4& color,
+                     render::FrameData& frame) const {
     for (render::UiQuad quad : _quads) {
+        quad.min += offset;
+        quad.max += offset;
         quad.color = color;
         frame.AddUiQuad(quad);
     }
@@ -215,7 +231,9 @@ void Text::Reflect(assets::TypeBuilder<Text>& type) {
         .Field("font", &Text::_font)
         .Field("alignment", &Text::_alignment)
         .Field("lineSpacing", &Text::_lineSpacing)
-        .Field("wrap", &Text::_wrap);
+        .Field("wrap", &Text::_wrap)
+        .Field("outlineColor", &Text::_outlineColor)
+        .Field("outlineWidth", &Text::_outlineWidth);
 }
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/assets/Reflect.h"
 #include "engine/render/FrameData.h"
@@ -21,6 +22,11 @@ class Font;
 /// Font size: `fontSize` is the em size in pixels of a 1080 x 1920 reference screen; on the real
 /// screen it is multiplied by ScreenScale(), sqrt(width / 1080 x height / 1920), the canvas
 /// scale of a reference-resolution canvas that matches width and height half and half.
+///
+/// Outline: while `outlineColor` has alpha, the glyphs are first drawn four times in that colour,
+/// moved diagonally by `outlineWidth` reference pixels each way, so that the label reads on any
+/// ground (white ice, blue sea). The outline's alpha is multiplied by the text's own, so it fades
+/// with it.
 ///
 /// The layout is kept and redone only when the text, size, font, alignment, line spacing, wrap,
 /// rectangle or screen scale changes: steady frames allocate nothing.
@@ -46,20 +52,28 @@ public:
     bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap);
 
+    /// The outline's colour; alpha 0 (the default) draws none.
+    glm::vec4 OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(const glm::vec4& color) { _outlineColor = color; }
+    /// How far the outline reaches past the glyphs, in reference pixels.
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width) { _outlineWidth = width; }
+
     /// Size in screen pixels of the unwrapped text at the current screen scale: the widest line's
     /// advance by the height from the first line's ascent to the last line's descent; zero without
     /// a font.
     glm::vec2 PreferredSize() const;
 
     /// One quad per visible glyph, in the atlas of the font, coloured color with its alpha times
-    /// `alpha`.
+    /// `alpha`; with an outline, four quads per glyph in the outline's colour before them.
     void AddQuads(const UiRect& rect, float alpha, render::FrameData& frame) const override;
 
     /// The factor from reference pixels to screen pixels: sqrt(Screen width / 1080 x height /
     /// 1920).
     static float ScreenScale();
 
-    /// Declares Graphic's fields, `text`, `fontSize`, `font`, `alignment`, `lineSpacing`, `wrap`.
+    /// Declares Graphic's fields, `text`, `fontSize`, `font`, `alignment`, `lineSpacing`, `wrap`,
+    /// `outlineColor`, `outlineWidth`.
     static void Reflect(assets::TypeBuilder<Text>& type);
 
 private:
@@ -72,6 +86,8 @@ private:
 
     /// Redoes _quads for `rect` and `scale` from the fields.
     void Layout(const UiRect& rect, float scale) const;
+    /// Adds the laid-out glyph quads moved by `offset` pixels, in `color`.
+    void AddGlyphs(const glm::vec2& offset, const glm::vec4& color, render::FrameData& frame) const;
     /// Splits _codepoints into _lines, breaking on spaces beyond `maxWidth` pixels when wrapping.
     void BreakLines(const Font& font, float pixels, float maxWidth) const;
 
@@ -81,6 +97,8 @@ private:
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     float _lineSpacing = 1.0f;
     bool _wrap = false;
+    glm::vec4 _outlineColor{0.0f};
+    float _outlineWidth = 4.0f;
 
     // The layout, and what it was made for.
     mutable bool _dirty = true;

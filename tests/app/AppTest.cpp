@@ -395,8 +395,8 @@ TEST_F(MainSceneTest, SettingsChosenInOneLaunchHoldInTheNext) {
     // The gear sits in the top-right corner; its toggles open below it.
     options.input = dir.Write("settings.txt",
                               "1 down 490 50\n2 up 490 50\n"     // the gear
-                              "4 down 490 100\n5 up 490 100\n"   // sound
-                              "7 down 490 167\n8 up 490 167\n")  // vibration
+                              "4 down 490 137\n5 up 490 137\n"   // sound
+                              "7 down 490 200\n8 up 490 200\n")  // vibration
                         .string();
     RunFor(20);
     const auto saved = nlohmann::json::parse(TempDir::Read(dir.Path() / "data/settings.json"));

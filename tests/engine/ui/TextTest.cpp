@@ -255,6 +255,42 @@ TEST_F(TextTest, QuadsCarryColourTimesAlpha) {
     }
 }
 
+// The outline goes under the glyphs, in its own colour faded with the text, a diagonal step of its
+// width (in reference pixels, here screen pixels) each way; without one only the glyphs are drawn.
+TEST_F(TextTest, OutlineDrawsFourShiftedCopiesUnderTheGlyphsAndFadesWithTheText) {
+    Text text;
+    text.SetText("Ok");
+    text.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    const std::vector<UiQuad> plain = Draw(text, rect);
+    ASSERT_EQ(plain.size(), 2u);
+
+    text.SetOutlineColor({0.0f, 0.1f, 0.2f, 0.8f});
+    text.SetOutlineWidth(3.0f);
+    const std::vector<UiQuad> outlined = Draw(text, rect, 0.5f);
+    ASSERT_EQ(outlined.size(), 5 * plain.size());
+    const std::array<glm::vec2, 4> offsets{glm::vec2(-3.0f, -3.0f), glm::vec2(3.0f, -3.0f),
+                                           glm::vec2(-3.0f, 3.0f), glm::vec2(3.0f, 3.0f)};
+    for (std::size_t copy = 0; copy < 4; ++copy) {
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            const UiQuad& quad = outlined[copy * plain.size() + i];
+            EXPECT_EQ(quad.min, plain[i].min + offsets[copy]) << copy << " " << i;
+            EXPECT_EQ(quad.max, plain[i].max + offsets[copy]) << copy << " " << i;
+            EXPECT_EQ(quad.uvMin, plain[i].uvMin);
+            EXPECT_FLOAT_EQ(quad.color.a, 0.8f * 0.5f * 0.5f);
+            EXPECT_EQ(glm::vec3(quad.color), glm::vec3(0.0f, 0.1f, 0.2f));
+        }
+    }
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const UiQuad& quad = outlined[4 * plain.size() + i];
+        EXPECT_EQ(quad.min, plain[i].min);
+        EXPECT_EQ(quad.color, glm::vec4(1.0f, 1.0f, 1.0f, 0.25f));
+    }
+
+    // A text faded out takes its outline with it.
+    text.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    EXPECT_TRUE(Draw(text, rect).empty());
+}
+
 TEST_F(TextTest, MissingFontLogsItsResourceAndDrawsNothing) {
     TempDir empty;
     assets::Resources::SetRoots(empty.Path());
@@ -275,7 +311,8 @@ TEST(TextRegistrationTest, RegistersTextWithItsFields) {
     ASSERT_NE(type, nullptr);
     const auto text = type->Create();
     ASSERT_NE(dynamic_cast<Text*>(text.get()), nullptr);
-    for (const char* field : {"color", "text", "fontSize", "font", "lineSpacing", "wrap"}) {
+    for (const char* field : {"color", "text", "fontSize", "font", "lineSpacing", "wrap",
+                              "outlineColor", "outlineWidth"}) {
         EXPECT_NE(type->FindField(field), nullptr) << field;
     }
     EXPECT_EQ(type->FindField("alignment")->Write(*text), "MiddleCenter");

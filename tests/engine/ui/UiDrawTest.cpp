@@ -141,6 +141,26 @@ TEST_F(UiDrawTest, QuadsComeInDrawingOrderWithGroupAlphaAndBatchesPerTexture) {
     EXPECT_EQ(frame.uiQuads.size(), 5u);
 }
 
+// A raw image is plain colour unless its texture names a sprite, tinted by the colour then.
+TEST_F(UiDrawTest, RawImageShowsTheSpriteItsTextureNamesOrPlainColour) {
+    GameObject& root = scene.CreateGameObject("Root");
+    root.AddComponent<Canvas>();
+    auto& image = Element<RawImage>("Badge", root, {0, 0});
+    image.SetColor({1, 0.8f, 0.2f, 1});
+    const struct {
+        const char* texture;
+        const Texture* drawn;
+    } cases[] = {{"", nullptr}, {"penguin", Sprites::Find("penguin")}, {"nothing", nullptr}};
+    for (const auto& c : cases) {
+        image.SetTexture(c.texture);
+        FrameData frame;
+        ui.Contribute(frame);
+        ASSERT_EQ(frame.uiQuads.size(), 1u) << c.texture;
+        EXPECT_EQ(frame.uiQuads[0].texture, c.drawn) << c.texture;
+        EXPECT_EQ(frame.uiQuads[0].color, glm::vec4(1, 0.8f, 0.2f, 1)) << c.texture;
+    }
+}
+
 // A screen-space particle system on an element is drawn with the interface, in the canvas's
 // pixels, faded with its groups, and left out of the scene.
 TEST_F(UiDrawTest, ScreenSpaceParticlesAreInterfaceQuadsAtTheirElement) {
