@@ -133,12 +133,18 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv) {
                    "with --benchmark: play the level this many times (default 3)")
         ->check(WholeNumber(1, 100))
         ->needs(benchmark);
-    cli.add_option("--check-level", o.checkLevel,
-                   "check a level file, then play it with the bot; exit 0 when it can be won, "
-                   "1 when the bot cannot win it, 2 when it has faults")
-        ->check(RegularFile)
-        ->excludes(benchmark)
-        ->excludes(autoplay);
+    auto* checkLevel =
+        cli.add_option("--check-level", o.checkLevel,
+                       "check a level file, then play it with the bot; exit 0 when it can be won, "
+                       "1 when the bot cannot win it, 2 when it has faults")
+            ->check(RegularFile)
+            ->excludes(benchmark)
+            ->excludes(autoplay);
+    cli.add_option("--ramp", o.ramp,
+                   "with --check-level: also play the level without steering and N times "
+                   "steered at random, and say how many of those were won")
+        ->check(WholeNumber(1, 1000))
+        ->needs(checkLevel);
 
     ParsedCommandLine result;
     try {

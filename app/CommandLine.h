@@ -37,6 +37,8 @@ struct Options {
     int repeats = 3;
     /// Check this level file and play it with the bot (tools/level_check).
     std::string checkLevel;
+    /// With `checkLevel`: also play it without steering and this many times steered at random.
+    int ramp = 0;
 };
 
 /// Outcome of reading the command line: options to run with, or an exit code (0 after --help,

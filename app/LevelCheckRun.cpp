@@ -10,8 +10,9 @@ namespace floerunner {
 LevelCheckRun::LevelCheckRun(Options options) : _options(std::move(options)) {}
 
 int LevelCheckRun::Run(std::ostream& out) {
-    const tools::LevelReport report = tools::LevelCheck::Check(
-        _options.checkLevel, SessionSetup::BuiltInAssets(), _options.seed.value_or(1));
+    const tools::LevelReport report =
+        tools::LevelCheck::Check(_options.checkLevel, SessionSetup::BuiltInAssets(),
+                                 _options.seed.value_or(1), _options.ramp);
     tools::LevelCheck::Print(report, out);
     return report.ExitCode();
 }

@@ -37,6 +37,9 @@ using Status = GameManager::GameStatus;
 constexpr float kTapHeight = 0.7f;
 // How far along the track from the ship an iceberg or a geyser is watched for a hit.
 constexpr float kHitWatch = 5.0f;
+// Random steering keeps a lane for this many seconds, at random between the two.
+constexpr double kShortestTurn = 0.5;
+constexpr double kLongestTurn = 2.0;
 
 bool Labelled(const engine::core::GameObject& object, std::string_view label) {
     if (const auto* text = object.GetComponent<engine::ui::Text>();
@@ -67,9 +70,12 @@ engine::ui::Button* ButtonLabelled(const engine::core::GameObject& object, std::
 
 }  // namespace
 
-Bot::Bot(FloeRunner::GameSession& session, AtTheEnd atTheEnd)
+Bot::Bot(FloeRunner::GameSession& session, AtTheEnd atTheEnd, Steering steering,
+         std::uint32_t steeringSeed)
     : _session(session),
       _atTheEnd(atTheEnd),
+      _steering(steering),
+      _steeringRandom(steeringSeed),
       _finger(session.Pointer()),
       _helm(_finger, static_cast<float>(engine::platform::Screen::Width()),
             static_cast<float>(engine::platform::Screen::Height())),
@@ -130,7 +136,16 @@ void Bot::BeforeFrame() {
     }
     if (_stage == Stage::Sailing && ship &&
         ship->Status() == FloeRunner::PlayerStatus::FollowTrack) {
-        Steer(*ship);
+        switch (_steering) {
+            case Steering::Plan:
+                Steer(*ship);
+                break;
+            case Steering::Random:
+                SteerAtRandom(*ship);
+                break;
+            case Steering::None:
+                break;
+        }
     }
 }
 
@@ -138,6 +153,7 @@ void Bot::StartRun(GameManager& manager) {
     _finger.Tap(0.5f * static_cast<float>(engine::platform::Screen::Width()),
                 kTapHeight * static_cast<float>(engine::platform::Screen::Height()));
     _current = RunResult{};
+    _nextTurn = 0.0;
     _startTime = _session.Time();
     _startFrame = _session.Frame();
     _stage = Stage::Sailing;
@@ -229,8 +245,18 @@ void Bot::Steer(PlayerController& ship) {
     _helm.Steer(_plan.LaneAt(z, asked) / road, ship.GetTransform().Position().x / road);
 }
 
-RunResult PlayOneRun(FloeRunner::GameSession& session, float dt, int maxFrames) {
-    Bot bot(session, Bot::AtTheEnd::Stop);
+void Bot::SteerAtRandom(const PlayerController& ship) {
+    if (_current.seconds >= _nextTurn) {
+        _randomLane = std::uniform_real_distribution<float>(-1.0f, 1.0f)(_steeringRandom);
+        _nextTurn = _current.seconds + std::uniform_real_distribution<double>(
+                                           kShortestTurn, kLongestTurn)(_steeringRandom);
+    }
+    _helm.Steer(_randomLane, ship.GetTransform().Position().x / GameConstants::ROAD_WIDTH);
+}
+
+RunResult PlayOneRun(FloeRunner::GameSession& session, float dt, int maxFrames,
+                     Bot::Steering steering, std::uint32_t steeringSeed) {
+    Bot bot(session, Bot::AtTheEnd::Stop, steering, steeringSeed);
     for (int frame = 0;; ++frame) {
         bot.BeforeFrame();
         if (bot.RunEnded() || frame >= maxFrames) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,19 @@ public:
         Continue,
     };
 
-    Bot(FloeRunner::GameSession& session, AtTheEnd atTheEnd);
+    /// How the bot steers once a run is on.
+    enum class Steering {
+        /// Along its lane plan.
+        Plan,
+        /// Not at all: the start tap and the end window's button only.
+        None,
+        /// Toward a lane picked at random every half second to two seconds, from random numbers
+        /// of its own (seeded), not the game's, which it leaves as they would run.
+        Random,
+    };
+
+    Bot(FloeRunner::GameSession& session, AtTheEnd atTheEnd, Steering steering = Steering::Plan,
+        std::uint32_t steeringSeed = 1);
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
@@ -84,9 +98,16 @@ private:
     void Steer(FloeRunner::PlayerController& ship);
     /// Taps the end window's button (NEXT or RETRY) once it takes presses.
     void PressEndButton();
+    /// Flicks toward the random lane of the moment, picking a new one when its time is up.
+    void SteerAtRandom(const FloeRunner::PlayerController& ship);
 
     FloeRunner::GameSession& _session;
     AtTheEnd _atTheEnd;
+    Steering _steering;
+    std::mt19937 _steeringRandom;
+    /// With random steering: the lane asked for (a shift, -1 to 1) and the run time to change it.
+    float _randomLane = 0.0f;
+    double _nextTurn = 0.0;
     Finger _finger;
     Helm _helm;
     TrackView _track;
@@ -105,9 +126,10 @@ private:
     float _frameTime = 1.0f / 60.0f;
 };
 
-/// Plays the run of `session` (its scene loaded, waiting for the start tap) with a bot until its
-/// end window shows, stepping frames of `dt` seconds, at most `maxFrames`; `ended` is false when
-/// the cap came first.
-RunResult PlayOneRun(FloeRunner::GameSession& session, float dt, int maxFrames);
+/// Plays the run of `session` (its scene loaded, waiting for the start tap) with a bot that steers
+/// as `steering` says until its end window shows, stepping frames of `dt` seconds, at most
+/// `maxFrames`; `ended` is false when the cap came first.
+RunResult PlayOneRun(FloeRunner::GameSession& session, float dt, int maxFrames,
+                     Bot::Steering steering = Bot::Steering::Plan, std::uint32_t steeringSeed = 1);
 
 }  // namespace floerunner::bot

@@ -11,6 +11,7 @@ namespace {
 constexpr int kStale = 1;
 constexpr int kMoving = 2;
 constexpr int kResting = 4;
+constexpr int kLoose = 8;
 
 // Puts `object` on `list` unless the mark says it is there already.
 template <class T>
@@ -34,6 +35,7 @@ BulletWorld::BulletWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadp
 void BulletWorld::Reserve(std::size_t objects) {
     _stale.reserve(objects);
     _moving.reserve(objects);
+    _loose.reserve(objects);
 }
 
 void BulletWorld::GrowWorkLists(int bodies) {
@@ -77,6 +79,10 @@ void BulletWorld::StopMoving(btRigidBody& body) {
 }
 
 void BulletWorld::Rest(btRigidBody& body) {
+    if ((body.getUserIndex3() & kLoose) != 0) {
+        Unmark(body, kLoose);
+        std::erase(_loose, &body);
+    }
     if ((body.getUserIndex3() & kResting) == 0) {
         body.setUserIndex3(body.getUserIndex3() | kResting);
         m_nonStaticRigidBodies.remove(&body);
@@ -91,9 +97,28 @@ void BulletWorld::Wake(btRigidBody& body) {
     }
 }
 
+void BulletWorld::Loosen(btRigidBody& body) {
+    Rest(body);
+    Put(_loose, body, kLoose);
+    // Marked static, Bullet leaves it out of its islands, so its solver never sees it either.
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+}
+
+void BulletWorld::Tighten(btRigidBody& body) {
+    if ((body.getUserIndex3() & kLoose) != 0) {
+        Unmark(body, kLoose);
+        std::erase(_loose, &body);
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    }
+    Wake(body);
+}
+
 void BulletWorld::Forget(btCollisionObject& object) {
     if (btRigidBody* body = btRigidBody::upcast(&object)) {
         StopMoving(*body);
+        if ((body->getUserIndex3() & kLoose) != 0) {
+            std::erase(_loose, body);
+        }
     }
     if ((object.getUserIndex3() & kStale) != 0) {
         std::erase(_stale, &object);
@@ -117,6 +142,27 @@ void BulletWorld::updateAabbs() {
         Unmark(*object, kStale);
     }
     _stale.clear();
+}
+
+void BulletWorld::internalSingleStepSimulation(btScalar timeStep) {
+    btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    // As Bullet's solver and integration take a body that touches nothing: the forces change
+    // the velocities, then the velocities move it.
+    for (btRigidBody* body : _loose) {
+        const btVector3 velocity =
+            body->getLinearVelocity() +
+            (body->getGravity() + body->getTotalForce() * body->getInvMass()) * timeStep;
+        const btVector3 angularVelocity =
+            body->getAngularVelocity() +
+            body->getInvInertiaTensorWorld() * body->getTotalTorque() * timeStep;
+        body->setLinearVelocity(velocity);
+        body->setAngularVelocity(angularVelocity);
+        btTransform next;
+        btTransformUtil::integrateTransform(body->getCenterOfMassTransform(), velocity,
+                                            angularVelocity, timeStep, next);
+        body->proceedToTransform(next);
+        body->clearForces();
+    }
 }
 
 void BulletWorld::saveKinematicState(btScalar timeStep) {

@@ -29,11 +29,16 @@ public:
     /// Bounds `body` in every step while it is awake, until StopMoving.
     void StartMoving(btRigidBody& body);
     void StopMoving(btRigidBody& body);
-    /// Takes a parked `body` off the list of bodies Bullet moves ahead, integrates and checks for
-    /// sleep in every step, which it walks whether they are asleep or not; Wake puts it back.
-    /// It stays in the world, proxy and all.
+    /// Takes `body` off the list of bodies Bullet moves ahead, integrates and checks for sleep in
+    /// every step, which it walks whether they are asleep or not (a parked body); Wake puts it
+    /// back. It stays in the world, proxy and all.
     void Rest(btRigidBody& body);
     void Wake(btRigidBody& body);
+    /// A dynamic `body` that meets nothing needs no contacts, islands or solver: this world moves
+    /// it itself in each step, by its gravity, forces and velocities, as Bullet moves a body
+    /// that touches nothing. Tighten hands it back to Bullet; Rest stops it.
+    void Loosen(btRigidBody& body);
+    void Tighten(btRigidBody& body);
     /// Takes `object` off every list (before it leaves the world).
     void Forget(btCollisionObject& object);
 
@@ -43,9 +48,13 @@ public:
     /// among them.
     void saveKinematicState(btScalar timeStep) override;
 
+protected:
+    void internalSingleStepSimulation(btScalar timeStep) override;
+
 private:
     std::vector<btCollisionObject*> _stale;
     std::vector<btRigidBody*> _moving;
+    std::vector<btRigidBody*> _loose;
 };
 
 }  // namespace engine::physics

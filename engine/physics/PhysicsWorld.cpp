@@ -500,9 +500,6 @@ void PhysicsWorld::PlaceBody(Rigidbody& body, Filter filter) {
         if (!kinematic) {
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
         }
-        if (body._parked) {
-            _world->Wake(rb);
-        }
         rb.forceActivationState(AwakeState(kinematic));
         rb.setCenterOfMassTransform(placement);
         rb.setInterpolationWorldTransform(placement);
@@ -523,11 +520,17 @@ void PhysicsWorld::PlaceBody(Rigidbody& body, Filter filter) {
     }
     body._parked = false;
     rb.updateInertiaTensor();
-    // Dynamic bodies are bounded in every step while awake, kinematic ones when moved.
+    // Dynamic bodies are bounded in every step while awake, kinematic ones when moved; a
+    // dynamic one that meets nothing is moved outside Bullet's contacts and solver.
     if (kinematic || filter.mask == 0) {
         _world->StopMoving(rb);
     } else {
         _world->StartMoving(rb);
+    }
+    if (!kinematic && filter.mask == 0) {
+        _world->Loosen(rb);
+    } else {
+        _world->Tighten(rb);
     }
     if (kinematic && filter.mask != 0) {
         _world->Bound(rb);

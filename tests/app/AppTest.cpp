@@ -356,9 +356,11 @@ TEST_F(MainSceneTest, AfterAFailedLevelChangeATapStartsARun) {
         OverlayMainSceneWithNextButton([](nlohmann::json& scene) {
             scene["objects"].push_back(
                 {{"name", "Placed level"}, {"components", {{{"type", "LevelSettings"}}}}});
-            scene["objects"].push_back(
-                {{"name", "LEVEL MANAGER"},
-                 {"components", {{{"type", "LevelManager"}, {"_levelsCount", 5}}}}});
+            for (auto& object : scene["objects"]) {
+                if (object["name"] == "LEVEL MANAGER") {
+                    object["components"][0]["_levelsCount"] = 5;
+                }
+            }
         });
         ClickNextAt(10, 13);
         const nlohmann::json dump = RunFor(20);

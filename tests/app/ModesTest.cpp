@@ -40,14 +40,16 @@ TEST(ModesCommandLineTest, TheModesAndTheirConflicts) {
     EXPECT_TRUE(bench.options->draw);
     EXPECT_EQ(bench.options->repeats, 5);
     EXPECT_EQ(bench.options->level, 2);
-    const auto check = Parse({"--check-level", level.string()});
+    const auto check = Parse({"--check-level", level.string(), "--ramp", "20"});
     ASSERT_TRUE(check.options);
     EXPECT_EQ(check.options->checkLevel, level.string());
+    EXPECT_EQ(check.options->ramp, 20);
     EXPECT_TRUE(Parse({"--autoplay"}).options->autoplay);
 
     const std::vector<std::vector<std::string>> refused = {
         {"--draw"},
         {"--repeats", "2"},
+        {"--ramp", "20"},
         {"--benchmark", "--repeats", "0"},
         {"--level", "-1"},
         {"--autoplay", "--input", script.string()},

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <regex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "bot/Bot.h"
@@ -12,9 +8,12 @@
 #include "engine/core/Scene.h"
 #include "game/flow/LevelManager.h"
 #include "tests/bot/BotSession.h"
+#include "tests/support/ShippedLevels.h"
 
 namespace floerunner::bot {
 namespace {
+
+using testing::ShippedLevels;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 // The longest shipped level sails 350 s; the result and the windows take a few more.
@@ -28,23 +27,6 @@ std::string Describe(const RunResult& r) {
     return std::string(r.won ? "won" : "lost") + ", " + std::to_string(r.stars) + " stars, " +
            std::to_string(r.crowdAtFinish) + " penguins, " + std::to_string(r.seconds) +
            " s, hits:" + hits;
-}
-
-// The indices of assets/Levels/Level_N.json.
-std::vector<int> ShippedLevels() {
-    std::vector<int> levels;
-    const std::regex name("Level_([0-9]+)\\.json");
-    // Listed as the program starts: a missing folder lists nothing, and the count test fails.
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("assets/Levels", error)) {
-        std::smatch match;
-        const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, match, name)) {
-            levels.push_back(std::stoi(match[1].str()));
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
 }
 
 // The main scene plays every level file that is shipped, and only those.

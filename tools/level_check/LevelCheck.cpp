@@ -108,10 +108,33 @@ std::string Counted(int count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
+// One line: how the run ended and what hit the ship.
+void PrintRun(const bot::RunResult& run, std::ostream& out) {
+    std::ostringstream seconds;
+    seconds << std::fixed << std::setprecision(1) << run.seconds << " s";
+    if (!run.ended) {
+        out << "not finished: no end window after " << seconds.str();
+    } else if (run.won) {
+        out << "won, " << Counted(run.stars, "star") << ", "
+            << Counted(run.crowdAtFinish, "penguin") << " at the finish, " << seconds.str();
+    } else {
+        out << "lost, " << seconds.str();
+    }
+    if (run.hits.empty()) {
+        out << "; nothing hit the ship\n";
+        return;
+    }
+    std::string hits;
+    for (const std::string& hit : run.hits) {
+        hits += (hits.empty() ? "" : ", ") + hit;
+    }
+    out << "; hit by: " << OneLine(Shortened(hits, kMostHits)) << '\n';
+}
+
 }  // namespace
 
 LevelReport LevelCheck::Check(const fs::path& file, const fs::path& builtInAssets,
-                              std::uint32_t seed) {
+                              std::uint32_t seed, int randomRuns) {
     LevelReport report;
     report.file = file;
     const std::optional<std::string> text = ReadLevel(file, report.faults);
@@ -130,6 +153,21 @@ LevelReport LevelCheck::Check(const fs::path& file, const fs::path& builtInAsset
     }
     report.instantiated = true;
     report.play = std::move(outcome.run);
+    if (randomRuns > 0) {
+        LevelReport::Ramp ramp;
+        ramp.unsteered =
+            LevelPlay::Play(*text, file.string(), builtInAssets, seed, bot::Bot::Steering::None)
+                .run;
+        ramp.randomRuns = randomRuns;
+        for (int run = 0; run < randomRuns; ++run) {
+            const auto steeringSeed = static_cast<std::uint32_t>(run + 1);
+            const LevelPlay::Outcome random =
+                LevelPlay::Play(*text, file.string(), builtInAssets, seed,
+                                bot::Bot::Steering::Random, steeringSeed);
+            ramp.randomWins += random.run.won ? 1 : 0;
+        }
+        report.ramp = std::move(ramp);
+    }
     return report;
 }
 
@@ -156,26 +194,13 @@ void LevelCheck::Print(const LevelReport& report, std::ostream& out) {
         out << "not played: the game cannot place the level\n";
         return;
     }
-    const bot::RunResult& run = report.play;
-    std::ostringstream seconds;
-    seconds << std::fixed << std::setprecision(1) << run.seconds << " s";
-    if (!run.ended) {
-        out << "not finished: no end window after " << seconds.str();
-    } else if (run.won) {
-        out << "won, " << Counted(run.stars, "star") << ", "
-            << Counted(run.crowdAtFinish, "penguin") << " at the finish, " << seconds.str();
-    } else {
-        out << "lost, " << seconds.str();
+    PrintRun(report.play, out);
+    if (report.ramp) {
+        out << "without steering: ";
+        PrintRun(report.ramp->unsteered, out);
+        out << "random steering: won " << report.ramp->randomWins << " of "
+            << report.ramp->randomRuns << '\n';
     }
-    if (run.hits.empty()) {
-        out << "; nothing hit the ship\n";
-        return;
-    }
-    std::string hits;
-    for (const std::string& hit : run.hits) {
-        hits += (hits.empty() ? "" : ", ") + hit;
-    }
-    out << "; hit by: " << OneLine(Shortened(hits, kMostHits)) << '\n';
 }
 
 }  // namespace floerunner::tools

@@ -23,9 +23,12 @@ class LevelCheck {
 public:
     /// Checks the level file `file` (from any folder; the templates it places come from
     /// `builtInAssets`) and, when the game can place it, plays it with the random numbers seeded
-    /// by `seed`, even when it has faults, so that the maker sees both.
+    /// by `seed`, even when it has faults, so that the maker sees both. With `randomRuns` above
+    /// 0 it also plays it once without steering and that many times steered at random (the
+    /// report's ramp).
     static LevelReport Check(const std::filesystem::path& file,
-                             const std::filesystem::path& builtInAssets, std::uint32_t seed);
+                             const std::filesystem::path& builtInAssets, std::uint32_t seed,
+                             int randomRuns = 0);
 
     /// The faults of the level text `text` read from `file`, without playing it: JSON syntax
     /// (with line and column), the loader's faults (unknown fields, wrong values, missing
@@ -36,7 +39,9 @@ public:
                                           bool* placeable = nullptr);
 
     /// Writes the report as plain lines: each fault as `FILE: POINTER: what is wrong`, then the
-    /// play, as `won, 3 stars, 84 penguins at the finish, 152.3 s; hit by: iceberg "Berg 1"`.
+    /// play, as `won, 3 stars, 84 penguins at the finish, 152.3 s; hit by: iceberg "Berg 1"`,
+    /// then the ramp when there is one: `without steering: won, 1 star, ...` and
+    /// `random steering: won 7 of 20`.
     static void Print(const LevelReport& report, std::ostream& out);
 };
 

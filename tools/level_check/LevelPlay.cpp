@@ -72,7 +72,8 @@ int FramesFor(const FloeRunner::GameManager& manager, const FloeRunner::LevelSet
 }  // namespace
 
 LevelPlay::Outcome LevelPlay::Play(std::string_view text, const std::string& file,
-                                   const fs::path& builtInAssets, std::uint32_t seed) {
+                                   const fs::path& builtInAssets, std::uint32_t seed,
+                                   bot::Bot::Steering steering, std::uint32_t steeringSeed) {
     Outcome outcome;
     engine::core::LogCapture log;
     try {
@@ -102,7 +103,8 @@ LevelPlay::Outcome LevelPlay::Play(std::string_view text, const std::string& fil
             return outcome;
         }
         outcome.placed = true;
-        outcome.run = bot::PlayOneRun(session, kFrameTime, FramesFor(*manager, *level));
+        outcome.run = bot::PlayOneRun(session, kFrameTime, FramesFor(*manager, *level), steering,
+                                      steeringSeed);
         session.Close();
     } catch (const FloeRunner::SessionError& e) {
         outcome.refusal = std::string("cannot play the level: ") + e.what();

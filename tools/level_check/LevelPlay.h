@@ -32,9 +32,12 @@ public:
 
     /// Plays the level text `text` of the file `file` (named in the refusal) with the random
     /// numbers seeded by `seed`, for as many frames as its length takes at the ship's speed and
-    /// kEndSeconds more (at most kMostFrames).
+    /// kEndSeconds more (at most kMostFrames), the bot steering as `steering` says (random
+    /// steering seeded by `steeringSeed`).
     static Outcome Play(std::string_view text, const std::string& file,
-                        const std::filesystem::path& builtInAssets, std::uint32_t seed);
+                        const std::filesystem::path& builtInAssets, std::uint32_t seed,
+                        bot::Bot::Steering steering = bot::Bot::Steering::Plan,
+                        std::uint32_t steeringSeed = 1);
 };
 
 }  // namespace floerunner::tools

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "bot/Bot.h"
@@ -18,6 +19,15 @@ struct LevelReport {
     bool instantiated = false;
     /// The bot's run; empty (not ended) when the level was not placed.
     bot::RunResult play;
+    /// How hard the level is for players who do not plan: a run without steering, and how many
+    /// of `randomRuns` runs steered at random were won. Only when asked for and the level was
+    /// played.
+    struct Ramp {
+        bot::RunResult unsteered;
+        int randomRuns = 0;
+        int randomWins = 0;
+    };
+    std::optional<Ramp> ramp;
 
     /// 2 when the file has any fault (it is no usable level), else 1 when the bot did not win
     /// it, else 0.

@@ -241,6 +241,35 @@ TEST_F(RigidbodyTest, ALayerThatMeetsNothingMakesNoPairsButItsBodiesFall) {
     EXPECT_EQ(entered.count, 1);  // the still trigger, not the pieces far below
 }
 
+// A body that meets nothing is moved outside Bullet's contacts and solver: it must fly, turn and
+// take forces exactly as a body that meets everything but has nothing near it.
+TEST_F(RigidbodyTest, ABodyThatMeetsNothingMovesAsOneWithNothingNear) {
+    constexpr int kLoose = 9;
+    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+        world.SetLayersCollide(kLoose, layer, false);
+    }
+    const glm::vec3 starts[] = {{0, 0, 0}, {100, 0, 0}};
+    Rigidbody& near = Body(starts[0]);
+    Rigidbody& loose = Body(starts[1]);
+    loose.GetGameObject().GetComponent<BoxCollider>()->SetLayer(kLoose);
+    for (Rigidbody* body : {&near, &loose}) {
+        body->SetVelocity(glm::vec3(1, 2, 3));
+        body->SetAngularVelocity(glm::vec3(0.5f, 1, -2));
+        body->SetDrag(0.5f);
+    }
+    for (int step = 0; step < 25; ++step) {
+        near.AddForce(glm::vec3(2, 0, 1));
+        loose.AddForce(glm::vec3(2, 0, 1));
+        Steps(1);
+    }
+    ExpectNear(loose.GetTransform().Position() - starts[1], near.GetTransform().Position());
+    ExpectNear(loose.Velocity(), near.Velocity());
+    ExpectNear(loose.AngularVelocity(), near.AngularVelocity());
+    EXPECT_GT(std::abs(glm::dot(loose.GetTransform().Rotation(), near.GetTransform().Rotation())),
+              0.99999f);
+    EXPECT_GT(glm::length(near.AngularVelocity()), 1.0f) << "still turning";
+}
+
 TEST_F(RigidbodyTest, TemplatesKnowTheBodyAndItsFields) {
     RegisterPhysicsComponents();
     const auto& registry = assets::ComponentRegistry::Global();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -80,6 +81,19 @@ protected:
 
 const glm::quat kUpright(1.0f, 0.0f, 0.0f, 0.0f);
 
+// The penguins' height in the tuning of the shipped main scene.
+float ShippedPenguinHeight() {
+    const auto scene = nlohmann::json::parse(std::ifstream("assets/scenes/Main.json"));
+    for (const auto& object : scene["objects"]) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component["type"] == "GameManager") {
+                return component["_gameSettings"]["_penguinHeight"];
+            }
+        }
+    }
+    return 0.0f;
+}
+
 TEST_F(PenguinTest, TheShippedTemplateIsAPooledPenguinWithColouredPartsOfTheSettingsSize) {
     const Penguin& p = Spawn();
     EXPECT_EQ(p.Type(), ObjectType::Penguin);
@@ -98,8 +112,9 @@ TEST_F(PenguinTest, TheShippedTemplateIsAPooledPenguinWithColouredPartsOfTheSett
     }
     EXPECT_EQ(meshes, (std::vector<std::string>{"penguinBody", "penguinFlippers", "penguinBelly",
                                                 "penguinBeak", "penguinFeet"}));
-    // The part meshes stand 0.5 tall: the model shows the penguin at the settings' height.
-    EXPECT_NEAR(p.Model()->LocalScale().y * 0.5f, manager->GameSettings().PenguinHeight(), 1e-6f);
+    // The part meshes stand 0.5 tall: the model shows the penguin at the height the shipped
+    // main scene's tuning gives it.
+    EXPECT_NEAR(p.Model()->LocalScale().y * 0.5f, ShippedPenguinHeight(), 1e-6f);
     EXPECT_EQ(Height(p), 0.0f);
 }
 

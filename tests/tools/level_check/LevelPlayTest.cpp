@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST_F(LevelPlay, AWinnableLevelExitsWith0) {
     EXPECT_LT(report.play.seconds, 60.0);
     EXPECT_EQ(report.ExitCode(), 0);
     EXPECT_EQ(ScratchFolders(temporary), 0);
+}
+
+// Asked for, the ramp plays the level without steering and steered at random: a spot on the
+// far lane is missed by the unsteered ship, and every run is counted.
+TEST_F(LevelPlay, TheRampPlaysWithoutSteeringAndAtRandom) {
+    const json level = ShortLevel({Spot("Far", 2.5f, 12, 40)});
+    const LevelReport report =
+        LevelCheck::Check(folder.Write("maker/Far.json", level.dump(2)), ShippedAssets(), 1, 3);
+    ASSERT_TRUE(report.ramp);
+    EXPECT_EQ(report.play.crowdAtFinish, 40);
+    EXPECT_TRUE(report.ramp->unsteered.ended);
+    EXPECT_EQ(report.ramp->unsteered.crowdAtFinish, 0);
+    EXPECT_EQ(report.ramp->randomRuns, 3);
+    EXPECT_GE(report.ramp->randomWins, 0);
+    EXPECT_LE(report.ramp->randomWins, 3);
+    std::ostringstream printed;
+    LevelCheck::Print(report, printed);
+    EXPECT_NE(printed.str().find("\nwithout steering: "), std::string::npos) << printed.str();
+    EXPECT_NE(printed.str().find("\nrandom steering: won "), std::string::npos) << printed.str();
+    EXPECT_FALSE(CheckLevel(level).ramp) << "only when asked for";
 }
 
 TEST_F(LevelPlay, ALevelTheBotCannotWinExitsWith1) {
