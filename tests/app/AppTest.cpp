@@ -340,7 +340,7 @@ TEST_F(MainSceneTest, AfterAFailedLevelChangeATapStartsARun) {
         const char* error;
     };
     const Case cases[] = {
-        {"missing", R"({"Level": 4})", nullptr, "\"Levels/Level_4\" is missing"},
+        {"missing", R"({"Level": 16})", nullptr, "\"Levels/Level_16\" is missing"},
         {"out of range", R"({"Level": 0})",
          R"({"name": "Level_0", "components": [{"type": "LevelSettings", "_length": 1e309}]})",
          "Level_0.json: /components/0/_length: "},
@@ -352,13 +352,13 @@ TEST_F(MainSceneTest, AfterAFailedLevelChangeATapStartsARun) {
         if (c.level0) {
             overlay.Write("Levels/Level_0.json", c.level0);
         }
-        // A level placed in the scene is played first; five levels, so Level_4 is asked for.
+        // A level placed in the scene is played first; seventeen levels, so Level_16 is asked for.
         OverlayMainSceneWithNextButton([](nlohmann::json& scene) {
             scene["objects"].push_back(
                 {{"name", "Placed level"}, {"components", {{{"type", "LevelSettings"}}}}});
             for (auto& object : scene["objects"]) {
                 if (object["name"] == "LEVEL MANAGER") {
-                    object["components"][0]["_levelsCount"] = 5;
+                    object["components"][0]["_levelsCount"] = 17;
                 }
             }
         });
@@ -509,17 +509,17 @@ TEST_F(MainSceneTest, TwoRunsInOneProcessKeepTheirOwnProgress) {
 }
 
 TEST_F(MainSceneTest, TheStoredLevelPicksTheTemplateWrappedToTheLevelCount) {
-    dir.Write("data/settings.json", R"({"Level": 4})");
+    dir.Write("data/settings.json", R"({"Level": 16})");
     const nlohmann::json dump = RunAndDump();
     const nlohmann::json* levels = Find(dump, "LevelManager");
     ASSERT_NE(levels, nullptr);
-    EXPECT_EQ((*levels)["_levelsCount"], 3);
+    EXPECT_EQ((*levels)["_levelsCount"], 15);
     EXPECT_EQ((*levels)["CurrentLevelIndex"], 1);
     EXPECT_EQ((*levels)["_currentLevelObject"]["ref"], "LEVEL MANAGER/Level_1");
 }
 
-// The shipped first level has a spot of 12 in the ship's path at z 15: a tap, and 20 s later
-// the ship's crowd holds those 12.
+// The shipped first level has a spot of 10 in the ship's path at z 7: a tap, and 20 s later
+// the ship's crowd holds those 10.
 TEST_F(MainSceneTest, TheShipTakesTheFirstPickupSpotOfTheShippedLevel) {
     options.dt = 0.25f;
     options.input = dir.Write("tap.txt", "1 down 270 600\n1 up 270 600\n").string();
@@ -537,7 +537,7 @@ TEST_F(MainSceneTest, TheShipTakesTheFirstPickupSpotOfTheShippedLevel) {
             EXPECT_EQ(object["components"]["AnimalsPoint"]["_isActive"], false);
         }
     }
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 10);
 }
 
 // A level of 20 at the default speed of 1 ends its run 20 s after the tap, not before.
@@ -666,7 +666,7 @@ TEST_F(AppTest, TheMapSceneShowsTheInterfacesLevelLabel) {
         EXPECT_EQ(levels, std::vector<std::string>{"MAP/Level_0"});
         ASSERT_NE(map, nullptr);
         EXPECT_EQ((*map)["_status"], "Start");
-        EXPECT_EQ((*map)["_length"], 3);
+        EXPECT_EQ((*map)["_length"], 15);
         EXPECT_EQ((*map)["_levelObject"]["ref"], "MAP/Level_0");
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ((*manager)["_status"], "AwaitStart");

@@ -16,8 +16,8 @@ namespace {
 using testing::ShippedLevels;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-// The longest shipped level sails 350 s; the result and the windows take a few more.
-constexpr int kMostFrames = 60 * 420;
+// The longest shipped level sails 75 s; the result and the windows take a few more.
+constexpr int kMostFrames = 60 * 145;
 
 std::string Describe(const RunResult& r) {
     std::string hits;

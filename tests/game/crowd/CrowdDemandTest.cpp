@@ -98,7 +98,7 @@ TEST_F(CrowdDemandTest, ACrowdForEveryHazardAndOneForTheFinish) {
 }
 
 // The shipped first level: the pool holds its penguins before the first tap, and the run,
-// through a spot, a gate and the finish, makes no more.
+// through a spot and the finish, makes no more.
 TEST_F(CrowdDemandTest, TheLevelsPenguinsAreMadeBeforeTheFirstTapAndNoneWhileSailing) {
     engine::assets::InstantiateAll(scene, engine::assets::Resources::LoadTemplate("scenes/Main"));
     for (int i = 0; i < 3; ++i) {
@@ -109,8 +109,8 @@ TEST_F(CrowdDemandTest, TheLevelsPenguinsAreMadeBeforeTheFirstTapAndNoneWhileSai
     ASSERT_EQ(manager->Status(), GameManager::GameStatus::AwaitStart);
     const ObjectsPool::PoolCell* penguins = ObjectsPool::Current()->Cell(ObjectType::Penguin);
     const int made = penguins->TotalCount();
-    // Spots of 12, 10 and 15; the ship's crowd reaches its maximum of 100.
-    EXPECT_EQ(made, 237);
+    // Spots of 10, 20, 25 and 30, and twice the 85 the ship's crowd reaches, cut at the pool's 250.
+    EXPECT_EQ(made, 250);
 
     Press(InputEvent::Kind::Down, 270, 600);
     Frame();
@@ -120,7 +120,7 @@ TEST_F(CrowdDemandTest, TheLevelsPenguinsAreMadeBeforeTheFirstTapAndNoneWhileSai
         Frame();
     } while (manager->Status() == GameManager::GameStatus::SessionActive && ++frames < 2000);
     ASSERT_EQ(manager->Status(), GameManager::GameStatus::GameEnded);
-    EXPECT_GT(frames, 1400);  // 150 s of track at 10 frames a second
+    EXPECT_GT(frames, 300);  // 32 s of track at 10 frames a second
     EXPECT_EQ(penguins->TotalCount(), made);
 }
 

@@ -55,8 +55,8 @@ TEST_F(LevelManagerTest, TheSavedLevelWrapsToTheNumberOfLevels) {
         int index;
         float length;
     };
-    for (const Case c : {Case{0, 0, 150}, Case{1, 1, 250}, Case{2, 2, 350}, Case{3, 0, 150},
-                         Case{4, 1, 250}, Case{7, 1, 250}}) {
+    for (const Case c : {Case{0, 0, 32}, Case{1, 1, 35}, Case{2, 2, 38}, Case{3, 0, 32},
+                         Case{4, 1, 35}, Case{7, 1, 35}}) {
         Saves::SetLevel(c.saved);
         const LevelSettings* level = manager.LoadLevel();
         ASSERT_NE(level, nullptr) << c.saved;
@@ -74,7 +74,7 @@ TEST_F(LevelManagerTest, AStoredLevelFourOfThreeLoadsTheSecondTemplate) {
     const LevelSettings* level = manager.LoadLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(manager.CurrentLevelIndex(), 1);
-    EXPECT_EQ(level->Length(), 250.0f);
+    EXPECT_EQ(level->Length(), 35.0f);
 }
 
 TEST_F(LevelManagerTest, LoadingDestroysTheOldLevelAtTheEndOfTheFrameAndPlacesTheNewOne) {
@@ -94,7 +94,7 @@ TEST_F(LevelManagerTest, LoadingDestroysTheOldLevelAtTheEndOfTheFrameAndPlacesTh
     EXPECT_EQ(second->GetTransform().Position(), glm::vec3(0, 0, 0));
     EXPECT_EQ(manager.CurrentLevelObject(), &second->GetGameObject());
     EXPECT_EQ(manager.CurrentLevelSettings(), second);
-    EXPECT_EQ(second->FinalPlatformPosition(), glm::vec3(0, 0, 358));
+    EXPECT_EQ(second->FinalPlatformPosition(), glm::vec3(0, 0, 43));
 }
 
 TEST_F(LevelManagerTest, FirstLaunchAdoptsALevelPlacedInTheScene) {
@@ -139,40 +139,40 @@ TEST_F(LevelManagerTest, ALevelCountBelowOneCountsAsOneWithAnError) {
             ASSERT_NE(broken.LoadLevel(x), nullptr) << count << " " << x;
             EXPECT_EQ(broken.CurrentLevelIndex(), 0);
         }
-        EXPECT_EQ(broken.LoadRandomLevel()->Length(), 150.0f);
+        EXPECT_EQ(broken.LoadRandomLevel()->Length(), 32.0f);
         EXPECT_EQ(log.Count(LogLevel::Error, "_levelsCount is " + std::to_string(count)), 5);
     }
 }
 
 TEST_F(LevelManagerTest, ANegativeLevelWrapsFromTheLast) {
-    EXPECT_EQ(manager.LoadLevel(-1)->Length(), 350.0f);
+    EXPECT_EQ(manager.LoadLevel(-1)->Length(), 38.0f);
     EXPECT_EQ(manager.CurrentLevelIndex(), 2);
 }
 
 TEST_F(LevelManagerTest, AMissingOrBrokenTemplateKeepsTheLevelInTheScene) {
     overlay.Write("Levels/Level_1.json", R"({"name": "No settings"})");
-    LevelManager& four = ManagerWithCount(4);
+    LevelManager& sixteen = ManagerWithCount(16);
     struct Case {
         int x;
         const char* error;
     };
-    for (const Case c : {Case{3, "level template \"Levels/Level_3\" is missing"},
+    for (const Case c : {Case{15, "level template \"Levels/Level_15\" is missing"},
                          Case{1, "\"Levels/Level_1\" has no LevelSettings on its root"}}) {
         LogCapture log;
-        EXPECT_EQ(four.LoadLevel(c.x), nullptr) << c.x;  // nothing was loaded before
+        EXPECT_EQ(sixteen.LoadLevel(c.x), nullptr) << c.x;  // nothing was loaded before
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.x;
     }
-    LevelSettings* kept = four.LoadLevel(2);
+    LevelSettings* kept = sixteen.LoadLevel(2);
     ASSERT_NE(kept, nullptr);
-    for (const int x : {3, 1}) {
+    for (const int x : {15, 1}) {
         LogCapture log;
-        EXPECT_EQ(four.LoadLevel(x), kept);
-        EXPECT_EQ(four.CurrentLevelIndex(), 2);
+        EXPECT_EQ(sixteen.LoadLevel(x), kept);
+        EXPECT_EQ(sixteen.CurrentLevelIndex(), 2);
         EXPECT_FALSE(kept->IsDestroyPending());
     }
     Frame();
-    EXPECT_EQ(four.CurrentLevelSettings(), kept);
-    EXPECT_EQ(LevelsUnder(four), 1);
+    EXPECT_EQ(sixteen.CurrentLevelSettings(), kept);
+    EXPECT_EQ(LevelsUnder(sixteen), 1);
 }
 
 // A level with more objects or colliders than a level may have is refused before any of it is
@@ -237,7 +237,7 @@ TEST_F(LevelManagerTest, ANewLevelTellsTheGameManagerWhenItStarts) {
     ASSERT_EQ(GameManager::Current(), &game);
     const LevelSettings* first = game.CurrentLevelSettings();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Length(), 150.0f);
+    EXPECT_EQ(first->Length(), 32.0f);
     EXPECT_EQ(game.Status(), Status::AwaitStart);  // the first level's own call was ignored
 
     Saves::SetLevel(1);
@@ -247,7 +247,7 @@ TEST_F(LevelManagerTest, ANewLevelTellsTheGameManagerWhenItStarts) {
     EXPECT_EQ(game.Status(), Status::AwaitStart);
     ASSERT_NE(game.CurrentLevelSettings(), nullptr);
     EXPECT_EQ(game.CurrentLevelSettings(), manager.CurrentLevelSettings());
-    EXPECT_EQ(game.CurrentLevelSettings()->Length(), 250.0f);
+    EXPECT_EQ(game.CurrentLevelSettings()->Length(), 35.0f);
 }
 
 TEST_F(LevelManagerTest, ARandomLevelIsOneOfTheLevels) {

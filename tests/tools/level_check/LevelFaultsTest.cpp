@@ -38,7 +38,7 @@ auto FaultAt(const std::string& pointer, const std::string& says) {
                  Field(&LevelFault::message, HasSubstr(says)));
 }
 
-// A broken copy of Level_0: what is changed, and the one fault it must name.
+// A broken copy of Level_10: what is changed, and the one fault it must name.
 struct Broken {
     const char* name;
     std::function<void(json&)> edit;
@@ -74,7 +74,7 @@ std::function<std::string(const json&)> AtRoot(std::string pointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Level0, BrokenLevel,
+    Level10, BrokenLevel,
     ::testing::Values(
         Broken{"UnknownField",
                [](json& l) { Child(l, "Gate 1")["components"][0]["_multiplierVlaue"] = 2; },
@@ -112,19 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
                At("Spot 1", "/position"), "spot \"Spot 1\" is before the start of the track"},
         Broken{"GeyserPastTheEnd",
                [](json& l) {
-                   Child(l, "Geyser 1")["position"] = {0, 0, 151};
+                   Child(l, "Geyser 1")["position"] = {0, 0, 63};
                },
                At("Geyser 1", "/position"), "geyser \"Geyser 1\" is past the end of the track"},
         Broken{"TwoSpotsOverlap",
                [](json& l) {
-                   Child(l, "Spot 2")["position"] = {0.5, 0, 16};
+                   Child(l, "Spot 2")["position"] = {2, 0, 8};
                },
                At("Spot 2", "/position"), "spot \"Spot 2\" overlaps that of spot \"Spot 1\""},
         Broken{"SpotAndGateOverlap",
                [](json& l) {
-                   Child(l, "Gate 1")["position"] = {1, 0, 16};
+                   Child(l, "Gate 2")["position"] = {2.5, 0, 8};
                },
-               At("Gate 1", "/position"), "gate \"Gate 1\" overlaps that of spot \"Spot 1\""},
+               At("Gate 2", "/position"), "gate \"Gate 2\" overlaps that of spot \"Spot 1\""},
         Broken{"FinishPlatformNotSet", [](json& l) { l["components"][0].erase("_finalPlatform"); },
                AtRoot("/components/0"), "no finish platform"},
         Broken{"FinishPlatformNull",
@@ -137,10 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                AtRoot("/components/0/_finalPlatform"), "no object at \"Nowhere\""},
         Broken{"FinishBeforeTheEnd",
                [](json& l) {
-                   Child(l, "FinalPlatform")["position"] = {0, 0, 149};
+                   Child(l, "FinalPlatform")["position"] = {0, 0, 61};
                },
                At("FinalPlatform", "/position"),
-               "finish platform \"FinalPlatform\" stands at z = 149, before the end"},
+               "finish platform \"FinalPlatform\" stands at z = 61, before the end"},
         Broken{"NoLevelSettings", [](json& l) { l["components"] = json::array(); }, AtRoot(""),
                "no LevelSettings"},
         Broken{"RunTimeState",
@@ -203,9 +203,9 @@ TEST(LevelFaults, ReportsEveryFaultOfAFile) {
     Child(level, "Gate 1")["components"] = {{{"type", "Nothing"}},
                                             {{"type", "Multiplier"}, {"_multiplierValue", "x"}}};
     Child(level, "Spot 2")["components"][0]["_animalCount"] = 3;
-    Child(level, "Gate 2")["position"] = {0, 0, 61};  // onto Spot 2
+    Child(level, "Gate 2")["position"] = {1.5, 0, 14};  // onto Spot 2
     Child(level, "Berg 1")["template"] = "Prefabs/nothing";
-    Child(level, "Berg 3")["position"] = {4, 0, 120};
+    Child(level, "Berg 3")["position"] = {4, 0, 37};
     level["components"][0]["_length"] = "long";
 
     bool placeable = true;
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"NumberBeyondDouble",
                 [] {
                     std::string text = ShippedLevel().dump();
-                    text.replace(text.find("150"), 3, "1e400");
+                    text.replace(text.find("62"), 2, "1e400");
                     return text;
                 },
                 "/components/0/_length", "number overflow"},
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                     return WithChildren(1, {{"template", "Levels/Level_1"}});
                 },
-                "/children/11", "LevelSettings below the level's root", true}),
+                "/children/23", "LevelSettings below the level's root", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

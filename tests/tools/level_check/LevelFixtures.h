@@ -34,8 +34,9 @@ inline std::string ShippedText(const std::string& name) {
     return text.str();
 }
 
-/// A shipped level as JSON, to break a copy of.
-inline nlohmann::json ShippedLevel(const std::string& name = "Levels/Level_0.json") {
+/// A shipped level as JSON, to break a copy of: by default one with spots, gates, icebergs and
+/// geysers.
+inline nlohmann::json ShippedLevel(const std::string& name = "Levels/Level_10.json") {
     return nlohmann::json::parse(ShippedText(name));
 }
 
