@@ -137,6 +137,13 @@ int BenchmarkRun::Run(std::ostream& out) {
     report["simulated_seconds"] = simulated;
     report["wall_seconds"] = wall;
     report["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+    const auto steadiest =
+        std::min_element(passes.begin(), passes.end(),
+                         [](const Pass& a, const Pass& b) { return a.steadyWall < b.steadyWall; });
+    report["steady_sim_per_wall"] = steadiest->steadyWall > 0.0
+                                        ? static_cast<double>(frameTimes.size()) *
+                                              static_cast<double>(dt) / steadiest->steadyWall
+                                        : 0.0;
     report["frame_cpu_us"] = {{"median", median},
                               {"p99", At(frameTimes, 0.99)},
                               {"worst", worst},
@@ -177,6 +184,7 @@ std::optional<BenchmarkRun::Pass> BenchmarkRun::Play(const GameSession::Options&
     testing::AllocationCounter counter;
     const auto wallStart = std::chrono::steady_clock::now();
     for (int frame = 0; frame < cap && !player.RunEnded(); ++frame) {
+        const auto frameStart = std::chrono::steady_clock::now();
         player.BeforeFrame();
         const bool wasOn = RunIsOn();
         counter.Reset();
@@ -189,6 +197,9 @@ std::optional<BenchmarkRun::Pass> BenchmarkRun::Play(const GameSession::Options&
         // Steady: the run is on before and after the frame, so its start and end are not.
         const bool steady = wasOn && RunIsOn();
         if (steady) {
+            pass.steadyWall +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart)
+                    .count();
             pass.newAllocations += allocated;
             pass.newFrames += allocated > 0 ? 1 : 0;
             pass.bulletAllocations += bulletAllocated;

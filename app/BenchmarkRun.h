@@ -37,6 +37,8 @@ private:
         std::size_t bulletFrames = 0;
         double drawCalls = 0.0;
         double wall = 0.0;
+        /// Wall time of the steady frames alone (the bot's looks included).
+        double steadyWall = 0.0;
         bot::RunResult result;
     };
     // Nothing when the session cannot open (said on stderr).

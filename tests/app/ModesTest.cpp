@@ -80,9 +80,10 @@ TEST(BenchmarkRunTest, PlaysALevelWithTheBotAndReportsWhatItCost) {
     const auto report = nlohmann::json::parse(out.str());
     EXPECT_EQ(report["repeats"], 2);
     EXPECT_EQ(report["passes_agree"], true) << "the same seed and frame time play the same frames";
-    for (const char* field : {"level", "seed", "dt", "frames", "simulated_seconds", "wall_seconds",
-                              "sim_per_wall", "frame_cpu_us", "steady_frames", "steady_allocations",
-                              "draw_calls_per_frame", "peak_memory_mb", "result"}) {
+    for (const char* field :
+         {"level", "seed", "dt", "frames", "simulated_seconds", "wall_seconds", "sim_per_wall",
+          "steady_sim_per_wall", "frame_cpu_us", "steady_frames", "steady_allocations",
+          "draw_calls_per_frame", "peak_memory_mb", "result"}) {
         EXPECT_TRUE(report.contains(field)) << field;
     }
     EXPECT_EQ(report["frames"], 900);
