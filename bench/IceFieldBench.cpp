@@ -87,7 +87,7 @@ private:
     float _releaseAt = -1.0f;
 };
 
-// The whole shipped game, headless, on one core, for the level of 250 with its ice field, spots,
+// The whole shipped game, headless, on one core, for the second level with its ice field, spots,
 // gates and hazards: a player's first run from its start tap to its end, steering through every
 // spot and gate. Each frame's game and physics CPU time is taken; the worst frame is set against
 // the median, and the frames that allocate (through new, and inside Bullet) are counted.

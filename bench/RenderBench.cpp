@@ -160,7 +160,7 @@ BENCHMARK(BM_GlFrame)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The shipped level of 250 as the game draws it 15 s into a run (ice rows, the slab, icebergs,
+// The shipped second level as the game draws it 15 s into a run (ice rows, the slab, icebergs,
 // a gate, the ship and its crowd, the interface): the session sails there from its start tap
 // without drawing, then that frame is drawn again and again, each finished before the clock stops.
 void BM_LevelFrame(benchmark::State& state) {
