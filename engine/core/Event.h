@@ -5,7 +5,7 @@
 // it was when the raise began. The list is copy-on-write: a raise only takes a reference to the
 // current list, so raising never allocates and handlers may add or remove freely meanwhile. A
 // list that no raise holds is changed in place, so steady adding and removing allocates nothing
-// once the list has grown.
+// once the list has grown; a removal leaves a gap, closed at the next add.
 
 #include <array>
 #include <cstring>
@@ -55,16 +55,19 @@ public:
         }
         const std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
         for (const Handler& h : *snapshot) {
-            if (h.tracked && !h.life.Alive()) {
+            if (!h.invoke || (h.tracked && !h.life.Alive())) {
                 continue;
             }
             h.invoke(h, args...);
         }
     }
 
-    int Count() const { return _handlers ? static_cast<int>(_handlers->size()) : 0; }
+    int Count() const { return _handlers ? static_cast<int>(_handlers->size() - _removed) : 0; }
     bool Empty() const { return Count() == 0; }
-    void Clear() { _handlers.reset(); }
+    void Clear() {
+        _handlers.reset();
+        _removed = 0;
+    }
 
 private:
     // Wide enough for a member pointer of any single-inheritance class.
@@ -123,22 +126,41 @@ private:
         return *_handlers;
     }
 
-    void Append(Handler h) { Writable().push_back(std::move(h)); }
+    // The gaps are closed first, so that the list grows no longer than its handlers need.
+    void Append(Handler h) {
+        std::vector<Handler>& handlers = Writable();
+        if (_removed > 0) {
+            CloseGaps(handlers);
+        }
+        handlers.push_back(std::move(h));
+    }
 
+    void CloseGaps(std::vector<Handler>& handlers) {
+        std::erase_if(handlers, [](const Handler& gap) { return !gap.invoke; });
+        _removed = 0;
+    }
+
+    // A removed handler is left as a gap that raises pass over, closed at the next add or once
+    // the gaps are half the list: taking an early handler out of a long list shifts nothing.
     void RemoveLast(const Handler& h) {
         if (!_handlers) {
             return;
         }
         for (auto i = _handlers->size(); i-- > 0;) {
-            if ((*_handlers)[i].SameAs(h)) {
+            if ((*_handlers)[i].invoke && (*_handlers)[i].SameAs(h)) {
                 std::vector<Handler>& handlers = Writable();
-                handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
+                handlers[i] = Handler{};
+                if (2 * ++_removed > handlers.size()) {
+                    CloseGaps(handlers);
+                }
                 return;
             }
         }
     }
 
     std::shared_ptr<std::vector<Handler>> _handlers;
+    // Gaps left in the list by removals.
+    std::size_t _removed = 0;
 };
 
 }  // namespace engine::core

@@ -74,6 +74,40 @@ TEST_F(EventTest, RemovalTakesTheLastMatchingOccurrenceOnly) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:2", "b:2", "a/other:2"}));
 }
 
+// Removals from anywhere in a long list, past the point where their gaps are closed up, leave
+// the rest in order and counted; what is added afterwards comes last.
+TEST_F(EventTest, RemovingFromALongListKeepsTheOrderOfTheRest) {
+    std::vector<Listener> listeners;
+    for (int i = 0; i < 10; ++i) {
+        listeners.push_back(Listener{std::to_string(i)});
+    }
+    for (Listener& l : listeners) {
+        event.Add(&l, &Listener::OnValue);
+    }
+    const struct {
+        std::vector<int> removed;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {{0, 4}, {"1:1", "2:1", "3:1", "5:1", "6:1", "7:1", "8:1", "9:1"}},
+        {{9, 2, 6, 1}, {"3:1", "5:1", "7:1", "8:1"}},
+    };
+    for (const auto& step : steps) {
+        for (const int i : step.removed) {
+            event.Remove(&listeners[static_cast<std::size_t>(i)], &Listener::OnValue);
+        }
+        g_calls.clear();
+        event.Raise(1);
+        EXPECT_EQ(g_calls, step.expected);
+        EXPECT_EQ(event.Count(), static_cast<int>(step.expected.size()));
+    }
+    event.Add(&listeners[0], &Listener::OnValue);
+    event.Remove(&listeners[3], &Listener::OnValue);
+    g_calls.clear();
+    event.Raise(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"5:2", "7:2", "8:2", "0:2"}));
+    EXPECT_EQ(event.Count(), 4);
+}
+
 TEST_F(EventTest, RaiseWorksOnTheListAsItWasWhenItBegan) {
     a.event = &event;
     a.other = &b;
