@@ -92,12 +92,13 @@ int BenchmarkRun::Run(std::ostream& out) {
     // Each frame at its cheapest over the passes, which play the same frames: what the machine
     // did to one pass (another program, an interrupt) is not the game's.
     const Pass& first = passes.front();
+    const bool agree = std::all_of(passes.begin(), passes.end(), [&](const Pass& pass) {
+        return pass.frameTimes.size() == first.frameTimes.size();
+    });
     std::vector<double> frameTimes;
-    bool agree = true;
     for (std::size_t frame = 0; frame < first.frameTimes.size(); ++frame) {
         double least = first.frameTimes[frame];
         for (const Pass& pass : passes) {
-            agree = agree && pass.frameTimes.size() == first.frameTimes.size();
             if (frame < pass.frameTimes.size()) {
                 least = std::min(least, pass.frameTimes[frame]);
             }

@@ -26,6 +26,17 @@ void Unmark(btCollisionObject& object, int mark) {
     object.setUserIndex3(object.getUserIndex3() & ~mark);
 }
 
+// Takes `object` off `list` if the mark says it is there; whether it was.
+template <class T>
+bool Take(std::vector<T*>& list, T& object, int mark) {
+    if ((object.getUserIndex3() & mark) == 0) {
+        return false;
+    }
+    Unmark(object, mark);
+    std::erase(list, &object);
+    return true;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
@@ -72,17 +83,11 @@ void BulletWorld::StartMoving(btRigidBody& body) {
 }
 
 void BulletWorld::StopMoving(btRigidBody& body) {
-    if ((body.getUserIndex3() & kMoving) != 0) {
-        Unmark(body, kMoving);
-        std::erase(_moving, &body);
-    }
+    Take(_moving, body, kMoving);
 }
 
 void BulletWorld::Rest(btRigidBody& body) {
-    if ((body.getUserIndex3() & kLoose) != 0) {
-        Unmark(body, kLoose);
-        std::erase(_loose, &body);
-    }
+    Take(_loose, body, kLoose);
     if ((body.getUserIndex3() & kResting) == 0) {
         body.setUserIndex3(body.getUserIndex3() | kResting);
         m_nonStaticRigidBodies.remove(&body);
@@ -105,9 +110,7 @@ void BulletWorld::Loosen(btRigidBody& body) {
 }
 
 void BulletWorld::Tighten(btRigidBody& body) {
-    if ((body.getUserIndex3() & kLoose) != 0) {
-        Unmark(body, kLoose);
-        std::erase(_loose, &body);
+    if (Take(_loose, body, kLoose)) {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     }
     Wake(body);
@@ -115,14 +118,10 @@ void BulletWorld::Tighten(btRigidBody& body) {
 
 void BulletWorld::Forget(btCollisionObject& object) {
     if (btRigidBody* body = btRigidBody::upcast(&object)) {
-        StopMoving(*body);
-        if ((body->getUserIndex3() & kLoose) != 0) {
-            std::erase(_loose, body);
-        }
+        Take(_moving, *body, kMoving);
+        Take(_loose, *body, kLoose);
     }
-    if ((object.getUserIndex3() & kStale) != 0) {
-        std::erase(_stale, &object);
-    }
+    Take(_stale, object, kStale);
     object.setUserIndex3(0);
 }
 
