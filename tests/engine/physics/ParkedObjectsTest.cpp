@@ -160,16 +160,25 @@ TEST_F(ParkedObjectsTest, WhatIsMadeInactiveTakesPartTheFirstTimeWithoutAllocati
 
 // A body handed out again moves again, also one whose shape and mass did not change while it
 // was parked (here one without colliders, which is a ball to Bullet either way).
+// Both kinds: one Bullet moves (it has a collider that meets things) and one the world moves
+// itself (it meets nothing).
 TEST_F(ParkedObjectsTest, AParkedBodyFallsAgainWhenHandedOut) {
-    core::GameObject& object = scene.CreateGameObject("falling");
-    object.AddComponent<Rigidbody>();
-    Steps(1);
-    object.SetActive(false);
-    Steps(5);
-    const float parkedAt = object.GetTransform().Position().y;
-    object.SetActive(true);
-    Steps(5);
-    EXPECT_LT(object.GetTransform().Position().y, parkedAt - 0.01f);
+    for (const bool collider : {true, false}) {
+        SCOPED_TRACE(collider ? "with a collider" : "meeting nothing");
+        core::GameObject& object = scene.CreateGameObject("falling");
+        object.GetTransform().SetPosition(glm::vec3(collider ? 0.0f : 50.0f, 0.0f, 0.0f));
+        if (collider) {
+            object.AddComponent<BoxCollider>();
+        }
+        object.AddComponent<Rigidbody>();
+        Steps(1);
+        object.SetActive(false);
+        Steps(5);
+        const float parkedAt = object.GetTransform().Position().y;
+        object.SetActive(true);
+        Steps(5);
+        EXPECT_LT(object.GetTransform().Position().y, parkedAt - 0.01f);
+    }
 }
 
 // What is taken away keeps its Bullet object but meets nothing: a trigger it stands in does not
