@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/InputScriptError.h"
-#include "engine/platform/SdlWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/PngWriter.h"
@@ -110,14 +110,14 @@ void GameSession::OpenFile(std::ofstream& file, const fs::path& path, const char
 }
 
 void GameSession::OpenDrawing(const Options& options) {
-    platform::SdlWindow::Settings settings;
+    platform::Window::Settings settings;
     settings.width = options.width;
     settings.height = options.height;
     settings.offscreen = options.display == Display::Offscreen;
     settings.liveInput = !settings.offscreen && options.inputScript.empty();
     settings.vsync = options.vsync && !settings.offscreen;
     std::string error;
-    _window = platform::SdlWindow::Open(settings, error);
+    _window = platform::Window::Open(settings, error);
     if (!_window) {
         throw SessionError(error, true);
     }

@@ -20,7 +20,7 @@ class FrameLoop;
 class Scene;
 }  // namespace engine::core
 namespace engine::platform {
-class SdlWindow;
+class Window;
 }
 namespace engine::render {
 class GlBackend;
@@ -162,7 +162,7 @@ private:
     engine::platform::PointerInput _pointer;
     engine::platform::InputStage _input;
     // The window and its drawing outlive the run: the scene is drawn and freed while they exist.
-    std::unique_ptr<engine::platform::SdlWindow> _window;
+    std::unique_ptr<engine::platform::Window> _window;
     std::unique_ptr<engine::render::GlBackend> _gl;
     std::unique_ptr<engine::run::RunContext> _run;
     double _time = 0.0;

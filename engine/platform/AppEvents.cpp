@@ -25,4 +25,19 @@ bool AppEvents::Quit() {
     return _settings->Flush();
 }
 
+void AppEvents::Report(InputEvent::Kind kind) {
+    switch (kind) {
+        case InputEvent::Kind::FocusLost:
+        case InputEvent::Kind::FocusGained:
+            Focus(kind == InputEvent::Kind::FocusGained);
+            break;
+        case InputEvent::Kind::Pause:
+        case InputEvent::Kind::Resume:
+            Pause(kind == InputEvent::Kind::Pause);
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace engine::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/InputEvent.h"
+
 namespace engine::core {
 class Scene;
 }
@@ -23,6 +25,9 @@ public:
     /// The app is about to quit: the components hear it, then the settings are written. False
     /// when they could not be (the error is logged), so the app can exit with a failure.
     bool Quit();
+    /// Focus or Pause for one of the app's own input events (FocusLost, FocusGained, Pause,
+    /// Resume, as a script or a device reports them); other kinds are ignored.
+    void Report(InputEvent::Kind kind);
 
 private:
     core::Scene* _scene;

@@ -1,12 +1,10 @@
 #include "engine/platform/Haptics.h"
 
-#include <SDL2/SDL.h>
-
-#include <atomic>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/core/Time.h"
+#include "engine/platform/HapticMotor.h"
 #include "engine/platform/JsonLinesLog.h"
 
 namespace engine::platform {
@@ -16,103 +14,21 @@ namespace {
 // Pulses the record holds before it grows: more than a run plays, so playing allocates nothing.
 constexpr std::size_t kRecordedAtOnce = 256;
 
-// One controller buzz: strength of both motors (0 to 1) and length; `twice` repeats it after a
-// gap as long as the buzz.
-struct Rumble {
-    float strength;
-    Uint32 milliseconds;
-    bool twice;
-};
-
-// Indexed by HapticPulse.
-constexpr Rumble kRumbles[] = {
-    {0.25f, 40, false},  // Light
-    {0.5f, 70, false},   // Medium
-    {1.0f, 120, false},  // Heavy
-    {0.6f, 50, true},    // Success
-    {0.8f, 300, false},  // Failure
-};
-
 struct State {
     bool enabled = true;
     std::vector<HapticPulse> played;
     JsonLinesLog log{"haptics log"};
-    bool controllersTried = false;
-    bool controllersAvailable = false;
 };
-
-// The controller in use; also read by SDL's timer thread for the second buzz of a pair.
-// Controllers are never closed, so a pointer once stored stays valid (SDL reports a detached one
-// and ignores its rumble).
-std::atomic<SDL_GameController*> controllerInUse = nullptr;
 
 State& TheState() {
     static State state;
     return state;
 }
 
-// Whether SDL can reach game controllers; asks once.
-bool ControllersAvailable() {
-    State& s = TheState();
-    if (!s.controllersTried) {
-        s.controllersTried = true;
-        s.controllersAvailable = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    }
-    return s.controllersAvailable;
-}
-
-// The first connected game controller, opened on first use; null when there is none or SDL has
-// no controller support.
-SDL_GameController* Controller() {
-    if (!ControllersAvailable()) {
-        return nullptr;
-    }
-    SDL_GameController* current = controllerInUse.load();
-    if (current && SDL_GameControllerGetAttached(current)) {
-        return current;
-    }
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i)) {
-            if (SDL_GameController* opened = SDL_GameControllerOpen(i)) {
-                controllerInUse.store(opened);
-                return opened;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void Buzz(SDL_GameController* controller, const Rumble& rumble) {
-    const auto strength = static_cast<Uint16>(rumble.strength * 0xFFFF);
-    // A controller without motors answers with an error; there is nothing to do about it.
-    SDL_GameControllerRumble(controller, strength, strength, rumble.milliseconds);
-}
-
-// SDL timer callback for the second buzz of a pair; runs once.
-Uint32 BuzzAgain(Uint32 /*interval*/, void* rumble) {
-    if (SDL_GameController* controller = controllerInUse.load()) {
-        Buzz(controller, *static_cast<const Rumble*>(rumble));
-    }
-    return 0;
-}
-
-void RumbleFor(HapticPulse pulse) {
-    SDL_GameController* controller = Controller();
-    if (!controller) {
-        return;
-    }
-    const Rumble& rumble = kRumbles[static_cast<int>(pulse)];
-    Buzz(controller, rumble);
-    if (rumble.twice) {
-        // SDL's timer data is a plain pointer; BuzzAgain only reads through it.
-        SDL_AddTimer(2 * rumble.milliseconds, BuzzAgain, const_cast<Rumble*>(&rumble));
-    }
-}
-
 }  // namespace
 
 void Haptics::Prepare() {
-    ControllersAvailable();
+    HapticMotor::Prepare();
 }
 
 void Haptics::Light() {
@@ -182,7 +98,7 @@ void Haptics::Play(HapticPulse pulse) {
                                          Name(pulse), core::Time::FrameCount());
         s.log.Write(std::string_view(line, static_cast<std::size_t>(length)));
     }
-    RumbleFor(pulse);
+    HapticMotor::Play(pulse);
 }
 
 }  // namespace engine::platform

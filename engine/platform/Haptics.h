@@ -8,17 +8,18 @@ namespace engine::platform {
 /// Kinds of haptic pulse the game asks for.
 enum class HapticPulse : unsigned char { Light, Medium, Heavy, Success, Failure };
 
-/// The game's haptic feedback. There is no phone motor here: it records every pulse it was asked
-/// for, writes one JSON line per pulse to a log file when given one ({"pulse":"Heavy",
-/// "frame":N}), and rumbles the first connected SDL game controller, if any (no error when there
-/// is none or SDL cannot reach controllers). While disabled, pulses are ignored altogether.
+/// The game's haptic feedback: it records every pulse it was asked for, writes one JSON line per
+/// pulse to a log file when given one ({"pulse":"Heavy", "frame":N}), and plays it on the
+/// build's HapticMotor (a game controller's rumble on the desktop, the phone's vibration in the
+/// browser; nothing, and no error, where there is no motor). While disabled, pulses are ignored
+/// altogether.
 class Haptics {
 public:
     Haptics() = delete;
 
-    /// Starts what playing needs (SDL's controller support, which takes milliseconds to come
-    /// up), so that the first pulse of a run costs no more than any other. A run calls it as it
-    /// opens; playing without it starts the support at the first pulse.
+    /// Starts what playing needs (on the desktop SDL's controller support, which takes
+    /// milliseconds to come up), so that the first pulse of a run costs no more than any other. A
+    /// run calls it as it opens; playing without it starts the support at the first pulse.
     static void Prepare();
 
     /// A short, soft tap.

@@ -7,29 +7,6 @@
 
 namespace engine::platform {
 
-namespace {
-
-void ReportAppEvent(const InputEvent& event, AppEvents& events) {
-    switch (event.kind) {
-        case InputEvent::Kind::FocusLost:
-            events.Focus(false);
-            break;
-        case InputEvent::Kind::FocusGained:
-            events.Focus(true);
-            break;
-        case InputEvent::Kind::Pause:
-            events.Pause(true);
-            break;
-        case InputEvent::Kind::Resume:
-            events.Pause(false);
-            break;
-        default:
-            break;
-    }
-}
-
-}  // namespace
-
 HeadlessInput::HeadlessInput(InputScript script) : _script(std::move(script)) {}
 
 void HeadlessInput::Feed(int frame, InputState& state) {
@@ -37,7 +14,7 @@ void HeadlessInput::Feed(int frame, InputState& state) {
         if (!event.IsAppEvent()) {
             state.Apply(event);
         } else if (_appEvents) {
-            ReportAppEvent(event, *_appEvents);
+            _appEvents->Report(event.kind);
         }
     }
 }

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderBackend.h"
 

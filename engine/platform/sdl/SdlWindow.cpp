@@ -1,4 +1,4 @@
-#include "engine/platform/SdlWindow.h"
+#include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -9,12 +9,7 @@
 #include <cstring>
 #endif
 
-#include <ostream>
-
-#include "engine/platform/AppEvents.h"
 #include "engine/platform/InputEvent.h"
-#include "engine/platform/InputScript.h"
-#include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 
 namespace engine::platform {
@@ -80,6 +75,10 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
+std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
+    return SdlWindow::Open(settings, error);
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string& error) {
     if (settings.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -98,7 +97,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
         error = "no display to open a window on (SDL found only its \"" + driver + "\" driver)";
         return nullptr;
     }
-    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    std::unique_ptr<SdlWindow> w(new SdlWindow(settings.liveInput));
     SDL_GLContext context = nullptr;
     if (!settings.gles && TryContext(w->_window, context, settings, false)) {
         w->_gles = false;
@@ -111,7 +110,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     }
     w->_context = context;
     PinGlDriver();
-    w->_liveInput = settings.liveInput;
     if (driver == "offscreen") {
         w->_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     } else {
@@ -152,15 +150,6 @@ void SdlWindow::Feed(int frame, InputState& state) {
     auto pointer = [&](InputEvent::Kind kind, float x, float y) {
         Apply(InputEvent{frame, kind, x, y, {}}, state);
     };
-    // The app's own events are recorded too (with live input), so that a replay has them.
-    auto app = [&](InputEvent::Kind kind, auto report) {
-        if (_liveInput) {
-            Record(InputEvent{frame, kind, 0.0f, 0.0f, {}});
-        }
-        if (_appEvents) {
-            report(*_appEvents);
-        }
-    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -173,26 +162,26 @@ void SdlWindow::Feed(int frame, InputState& state) {
                         UpdateScreenSize();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        app(InputEvent::Kind::FocusGained, [](AppEvents& a) { a.Focus(true); });
+                        Report(frame, InputEvent::Kind::FocusGained);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        app(InputEvent::Kind::FocusLost, [](AppEvents& a) { a.Focus(false); });
+                        Report(frame, InputEvent::Kind::FocusLost);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        app(InputEvent::Kind::Pause, [](AppEvents& a) { a.Pause(true); });
+                        Report(frame, InputEvent::Kind::Pause);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        app(InputEvent::Kind::Resume, [](AppEvents& a) { a.Pause(false); });
+                        Report(frame, InputEvent::Kind::Resume);
                         break;
                     default:
                         break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                app(InputEvent::Kind::Pause, [](AppEvents& a) { a.Pause(true); });
+                Report(frame, InputEvent::Kind::Pause);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                app(InputEvent::Kind::Resume, [](AppEvents& a) { a.Pause(false); });
+                Report(frame, InputEvent::Kind::Resume);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -227,20 +216,6 @@ void SdlWindow::Feed(int frame, InputState& state) {
             default:
                 break;
         }
-    }
-}
-
-void SdlWindow::Apply(const InputEvent& event, InputState& state) {
-    if (!_liveInput) {
-        return;
-    }
-    state.Apply(event);
-    Record(event);
-}
-
-void SdlWindow::Record(const InputEvent& event) {
-    if (_recording) {
-        *_recording << InputScript::Format(event) << '\n';
     }
 }
 
