@@ -10,7 +10,7 @@
 #include "bench/ScratchFolder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/desktop/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
+
 #include <glm/geometric.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -18,15 +21,22 @@ namespace {
 
 AudioDevice* g_current = nullptr;
 
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
-                                  const char* format, ...);
-using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
-
 // The engine's axes are left-handed (+Z forward), OpenAL's right-handed: flipping Z keeps +X on
 // the right ear.
 glm::vec3 ToOpenAl(const glm::vec3& v) {
     return {v.x, v.y, -v.z};
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL plays through Web Audio: there is no ALSA to quiet.
+class QuietDeviceProbe {
+public:
+    QuietDeviceProbe() {}
+};
+#else
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -61,6 +71,7 @@ private:
     void* _alsa;
     SetAlsaErrorHandler _setHandler = nullptr;
 };
+#endif
 
 }  // namespace
 

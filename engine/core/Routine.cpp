@@ -6,7 +6,7 @@ bool Routine::Begin() {
     if (Done()) {
         return false;
     }
-    const Handle h = _handle;
+    Handle h = _handle;  // not const: resume() is not const in every library
     h.resume();
     return !h.done();
 }
@@ -28,7 +28,7 @@ bool Routine::Step() {
         return true;
     }
     // The routine may start others and so move this object; keep the handle in a local.
-    const Handle h = _handle;
+    Handle h = _handle;  // not const: resume() is not const in every library
     h.resume();
     return !h.done();
 }

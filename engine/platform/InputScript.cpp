@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -155,19 +158,55 @@ std::string ReadFrame(std::string_view text, int& frame) {
     return {};
 }
 
+// A number as scripts write it: an optional minus, digits with an optional fraction (or a
+// fraction alone), an optional exponent. Checked here and read with strtof, since not every
+// standard library has from_chars for floats (the browser build's has not).
+bool IsDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') {
+        ++i;
+    }
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
 std::string ReadCoordinate(std::string_view& rest, std::string_view name, float& value) {
     const std::string_view text = TakeField(rest);
     if (text.empty()) {
         return "missing " + std::string(name);
     }
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec == std::errc::result_out_of_range && ptr == end) {
-        return std::string(name) + " " + std::string(text) + " is out of range";
-    }
-    // from_chars accepts "nan" and "inf", which no screen position can be.
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    if (!IsDecimal(text)) {
         return "expected a number for " + std::string(name) + ", got " + Quoted(text);
+    }
+    // strtof reads "C" numbers: the game never sets another locale.
+    errno = 0;
+    value = std::strtof(std::string(text).c_str(), nullptr);
+    // Too large, or so small that it reads as zero (a tiny denormal number is kept).
+    if (errno == ERANGE && (value == 0.0f || std::isinf(value))) {
+        return std::string(name) + " " + std::string(text) + " is out of range";
     }
     return {};
 }
@@ -239,10 +278,22 @@ std::string ReadEvent(std::string_view line, InputEvent& event) {
 }
 
 std::string FormatNumber(float value) {
-    // Shortest text that reads back to the same float, so recordings replay exactly.
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), ec == std::errc() ? end : buffer.data());
+    // The shortest text that reads back to the same float, so that recordings replay exactly:
+    // the fewest significant digits that do, written fixed or with an exponent, whichever is
+    // shorter (fixed when they tie).
+    char scientific[32];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, double(value));
+        if (std::strtof(scientific, nullptr) == value) {
+            break;
+        }
+    }
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, double(value));
+    const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+    char fixed[64];
+    std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent), double(value));
+    return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
 }
 
 }  // namespace
@@ -309,7 +360,8 @@ std::span<const InputEvent> InputScript::EventsAt(int frame) const {
     const auto last =
         std::upper_bound(first, _events.end(), frame,
                          [](int value, const InputEvent& event) { return value < event.frame; });
-    return std::span<const InputEvent>(first, last);
+    return std::span<const InputEvent>(_events.data() + (first - _events.begin()),
+                                       std::size_t(last - first));
 }
 
 std::string InputScript::Format(const InputEvent& event) {

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PersistentFolder.h"
 
 // Loading keeps what it does not understand: nlohmann checks that the file is one JSON object,
 // then a small scan over that (known good) text cuts out each entry's value as it is written, so
@@ -514,6 +515,7 @@ bool StoredSettings::Flush() {
         if (const std::optional<std::string> bytes = Encode(_values, _foreign, problem)) {
             if (WriteAtomically(_file, *bytes, problem)) {
                 _dirty = false;
+                PersistentFolder::Persist();
                 return true;
             }
         }

@@ -52,7 +52,8 @@ public:
 
     /// Writes the values and the foreign entries to the file, atomically (a temporary file of its
     /// own in the same folder, flushed to disk, then renamed over the file; removed if anything
-    /// fails), if something changed since the last load or flush. True on success or when
+    /// fails), if something changed since the last load or flush, and has the data folder
+    /// persisted (PersistentFolder: the browser's storage). True on success or when
     /// nothing changed. False with an error logged when the write failed, in which case the
     /// values stay in memory and a later Flush tries again, or when the file was left as it is
     /// at load, which every later Flush of this store refuses too.

@@ -18,7 +18,7 @@
 #include "engine/platform/InputStage.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/desktop/SdlWindow.h"
 #include "engine/platform/StoredSettings.h"
 #include "tests/support/TempDir.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/desktop/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/GlBackend.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/desktop/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 

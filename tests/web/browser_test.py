@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""The browser build, end to end, in headless Chromium on software WebGL (SwiftShader).
+
+    tests/web/browser_test.py [PAGE_FOLDER] [--out DIR]   (default: build-web, DIR PAGE/test)
+
+1. Serves the page and loads it at a phone's size (390x844, touch): the game draws, the start
+   screen is kept as start.png.
+2. Taps: the console shows that level 0 started. Drags left, then right: the ship (the object
+   with the PlayerController) moves each way; play.png.
+3. Loads the page with ?autoplay: the bot wins level 0, and the console shows the win and the
+   progress written to the browser's storage; the frame times are printed.
+4. Stops the server, so that the network is gone, and loads the page again: the service worker
+   serves it, the game draws (offline.png), and a tap starts level 1: the saved level was kept.
+
+Chromium is driven through its DevTools protocol on a pipe, so the test needs nothing but
+Python and Chromium (found on PATH, or named by $CHROMIUM). Exits 0 when every check holds, 1
+with the failed check (and the page's console) otherwise, 2 on a bad setup.
+"""
+
+import argparse
+import base64
+import fcntl
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent.parent
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
+
+
+class Failure(Exception):
+    pass
+
+
+def high_pipe():
+    """A pipe whose ends are above 4, so that moving them to 3 and 4 in the child cannot
+    overwrite one another."""
+    ends = []
+    for fd in os.pipe():
+        ends.append(fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10))
+        os.close(fd)
+    return ends
+
+
+class Browser:
+    """Headless Chromium with one page, spoken to over --remote-debugging-pipe."""
+
+    def __init__(self, chromium, profile):
+        to_browser_read, self._write = high_pipe()
+        self._read, from_browser_write = high_pipe()
+        flags = [
+            "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            "--no-first-run", "--disable-background-networking", "--disable-component-update",
+            "--disable-sync", "--disable-quic", "--remote-debugging-pipe",
+            f"--user-data-dir={profile}",
+        ]
+        # Chromium refuses to start as root with its sandbox on.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")
+
+        # Chromium reads the protocol from its fd 3 and writes to its fd 4.
+        def fds():
+            os.dup2(to_browser_read, 3)
+            os.dup2(from_browser_write, 4)
+
+        self._process = subprocess.Popen([chromium, *flags, "about:blank"], preexec_fn=fds,
+                                         pass_fds=(3, 4),
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self._buffer = b""
+        self._next_id = 0
+        self.console = []
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self._session = self.call("Target.attachToTarget",
+                                  {"targetId": target, "flatten": True})["sessionId"]
+        for method in ("Runtime.enable", "Page.enable"):
+            self.page(method)
+        self.page("Emulation.setDeviceMetricsOverride", PHONE)
+        self.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def close(self):
+        self._process.kill()
+        self._process.wait()
+        os.close(self._read)
+        os.close(self._write)
+
+    def _receive(self, timeout):
+        while b"\0" not in self._buffer:
+            ready, _, _ = select.select([self._read], [], [], timeout)
+            if not ready:
+                return None
+            chunk = os.read(self._read, 1 << 20)
+            if not chunk:
+                raise Failure("Chromium closed its pipe (it crashed or could not start)")
+            self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        message = json.loads(message)
+        if message.get("method") == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", "")))
+                            for a in message["params"]["args"])
+            self.console.append(text)
+        elif message.get("method") == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.console.append("uncaught: " + details.get("exception", {}).get(
+                "description", details.get("text", "")))
+        return message
+
+    def call(self, method, params=None, session=None, timeout=60):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self._write, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            reply = self._receive(deadline - time.monotonic())
+            if reply and reply.get("id") == self._next_id:
+                if "error" in reply:
+                    raise Failure(f"{method}: {reply['error'].get('message')}")
+                return reply.get("result", {})
+        raise Failure(f"{method}: no answer from Chromium in {timeout} s")
+
+    def page(self, method, params=None, timeout=60):
+        return self.call(method, params, self._session, timeout)
+
+    def pump(self, seconds):
+        """Reads what the page sends (its console) for `seconds`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self._receive(max(0.0, deadline - time.monotonic()))
+
+    def wait_for_console(self, pattern, timeout, since=0):
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.console[since:]:
+                if re.search(pattern, line):
+                    return line
+            if time.monotonic() >= deadline:
+                raise Failure(f"the console never showed /{pattern}/ in {timeout} s")
+            self._receive(min(0.5, max(0.0, deadline - time.monotonic())))
+
+    def evaluate(self, expression):
+        result = self.page("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise Failure(f"{expression}: {result['exceptionDetails'].get('text')}")
+        return result["result"].get("value")
+
+    def load(self, url):
+        self.console.clear()
+        self.page("Page.navigate", {"url": url})
+        self.wait_for_console(r"^floerunner: first frame drawn", 120)
+
+    def screenshot(self, file):
+        data = self.page("Page.captureScreenshot", {"format": "png"})["data"]
+        Path(file).write_bytes(base64.b64decode(data))
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.page("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def drag(self, x0, x1, y, seconds):
+        self.touch("touchStart", x0, y)
+        steps = 20
+        for i in range(1, steps + 1):
+            self.touch("touchMove", x0 + (x1 - x0) * i / steps, y)
+            self.pump(seconds / steps)
+        self.pump(0.3)
+        self.touch("touchEnd")
+
+    def ship_x(self):
+        state = json.loads(self.evaluate("UTF8ToString(_floerunner_state())"))
+        for o in state["objects"]:
+            if "PlayerController" in o["components"]:
+                return o["position"][0]
+        raise Failure("no object with a PlayerController in the state")
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print(f"ok: {what}", flush=True)
+
+
+def run(browser, address, server, out):
+    browser.load(address)
+    browser.pump(1.0)
+    browser.screenshot(out / "start.png")
+    check(True, "the page loaded and drew its first frame at 390x844 (start.png)")
+
+    browser.touch("touchStart", 195, 620)
+    browser.pump(0.1)
+    browser.touch("touchEnd")
+    line = browser.wait_for_console(r'"event":"LevelStart0"', 20)
+    check(True, f"a tap started level 0: {line}")
+
+    browser.pump(1.0)
+    before = browser.ship_x()
+    browser.drag(195, 60, 620, 0.6)
+    left = browser.ship_x()
+    browser.drag(60, 330, 620, 0.6)
+    right = browser.ship_x()
+    browser.screenshot(out / "play.png")
+    check(left < before - 0.3 and right > left + 0.3,
+          f"dragging moved the ship left then right: x {before:.2f} -> {left:.2f} -> {right:.2f}")
+
+    browser.load(address + "?autoplay")
+    browser.wait_for_console(r'"event":"LevelWin0"', 180)
+    browser.wait_for_console(r"stored data written to the browser's storage", 20)
+    check(True, "the bot won level 0 and the progress was written to the browser's storage")
+    stats = json.loads(browser.evaluate("UTF8ToString(_floerunner_stats())"))
+    print("frames: " + json.dumps(stats), flush=True)
+    kept = browser.evaluate("""(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names.find((n) => n.startsWith("floerunner-")));
+        return (await cache.keys()).length;
+    })()""")
+    check(kept == 8, f"the service worker keeps the page's 8 files ({kept})")
+
+    server.kill()
+    server.wait()
+    browser.load(address)
+    browser.pump(1.0)
+    browser.screenshot(out / "offline.png")
+    check(True, "with the server gone the page loaded from the service worker (offline.png)")
+    browser.touch("touchStart", 195, 620)
+    browser.pump(0.1)
+    browser.touch("touchEnd")
+    line = browser.wait_for_console(r'"event":"LevelStart1"', 20)
+    check(True, f"the saved level survived the reload: a tap started level 1: {line}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("page", nargs="?", default=ROOT / "build-web")
+    parser.add_argument("--out")
+    args = parser.parse_args()
+    page = Path(args.page)
+    out = Path(args.out) if args.out else page / "test"
+    chromium = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which(
+        "chromium-browser")
+    if not chromium:
+        print("browser_test: no chromium on PATH (set $CHROMIUM to its path)", file=sys.stderr)
+        return 2
+    if not (page / "index.html").is_file():
+        print(f"browser_test: no page in {page}: build it first (scripts/web)", file=sys.stderr)
+        return 2
+    out.mkdir(parents=True, exist_ok=True)
+
+    server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "serve-web"), str(page),
+                               "--port", "0"], stdout=subprocess.PIPE, text=True)
+    address = re.search(r"http://\S+/", server.stdout.readline()).group(0)
+    profile = tempfile.mkdtemp(prefix="floerunner-browser-test-")
+    browser = Browser(chromium, profile)
+    try:
+        run(browser, address, server, out)
+    except Failure as e:
+        print(f"FAILED: {e}\nthe page's console:", file=sys.stderr)
+        for line in browser.console[-40:]:
+            print(f"  {line}", file=sys.stderr)
+        return 1
+    finally:
+        browser.close()
+        server.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+    print(f"browser test passed; screenshots in {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
