@@ -5,8 +5,8 @@
 
 1. Serves the page and loads it at a phone's size (390x844, touch): the game draws, the start
    screen is kept as start.png.
-2. Taps: the console shows that level 0 started. Drags left, then right: the ship (the object
-   with the PlayerController) moves each way; play.png.
+2. Taps: the console shows that level 0 started. A finger drags left, then the mouse drags
+   right: the ship (the object with the PlayerController) moves each way; play.png.
 3. Loads the page with ?autoplay: the bot wins level 0, and the console shows the win and the
    progress written to the browser's storage; the frame times are printed.
 4. Stops the server, so that the network is gone, and loads the page again: the service worker
@@ -139,11 +139,12 @@ class Browser:
             self._receive(max(0.0, deadline - time.monotonic()))
 
     def wait_for_console(self, pattern, timeout, since=0):
+        """The first console line from line `since` on that matches `pattern`, and its index."""
         deadline = time.monotonic() + timeout
         while True:
-            for line in self.console[since:]:
-                if re.search(pattern, line):
-                    return line
+            for i in range(since, len(self.console)):
+                if re.search(pattern, self.console[i]):
+                    return self.console[i], i
             if time.monotonic() >= deadline:
                 raise Failure(f"the console never showed /{pattern}/ in {timeout} s")
             self._receive(min(0.5, max(0.0, deadline - time.monotonic())))
@@ -177,6 +178,18 @@ class Browser:
         self.pump(0.3)
         self.touch("touchEnd")
 
+    def mouse_drag(self, x0, x1, y, seconds):
+        def send(kind, x, buttons):
+            self.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                   "buttons": buttons, "clickCount": 1})
+        send("mousePressed", x0, 1)
+        steps = 20
+        for i in range(1, steps + 1):
+            send("mouseMoved", x0 + (x1 - x0) * i / steps, 1)
+            self.pump(seconds / steps)
+        self.pump(0.3)
+        send("mouseReleased", x1, 0)
+
     def ship_x(self):
         state = json.loads(self.evaluate("UTF8ToString(_floerunner_state())"))
         for o in state["objects"]:
@@ -200,22 +213,23 @@ def run(browser, address, server, out):
     browser.touch("touchStart", 195, 620)
     browser.pump(0.1)
     browser.touch("touchEnd")
-    line = browser.wait_for_console(r'"event":"LevelStart0"', 20)
+    line, _ = browser.wait_for_console(r'"event":"LevelStart0"', 20)
     check(True, f"a tap started level 0: {line}")
 
-    browser.pump(1.0)
+    browser.pump(0.5)
     before = browser.ship_x()
-    browser.drag(195, 60, 620, 0.6)
+    browser.drag(195, 60, 620, 0.4)
     left = browser.ship_x()
-    browser.drag(60, 330, 620, 0.6)
+    browser.mouse_drag(60, 330, 620, 0.4)
     right = browser.ship_x()
     browser.screenshot(out / "play.png")
     check(left < before - 0.3 and right > left + 0.3,
-          f"dragging moved the ship left then right: x {before:.2f} -> {left:.2f} -> {right:.2f}")
+          f"a finger dragged the ship left, the mouse right: x {before:.2f} -> {left:.2f} -> "
+          f"{right:.2f}")
 
     browser.load(address + "?autoplay")
-    browser.wait_for_console(r'"event":"LevelWin0"', 180)
-    browser.wait_for_console(r"stored data written to the browser's storage", 20)
+    _, won = browser.wait_for_console(r'"event":"LevelWin0"', 180)
+    browser.wait_for_console(r"stored data written to the browser's storage", 20, since=won)
     check(True, "the bot won level 0 and the progress was written to the browser's storage")
     stats = json.loads(browser.evaluate("UTF8ToString(_floerunner_stats())"))
     print("frames: " + json.dumps(stats), flush=True)
@@ -235,7 +249,7 @@ def run(browser, address, server, out):
     browser.touch("touchStart", 195, 620)
     browser.pump(0.1)
     browser.touch("touchEnd")
-    line = browser.wait_for_console(r'"event":"LevelStart1"', 20)
+    line, _ = browser.wait_for_console(r'"event":"LevelStart1"', 20)
     check(True, f"the saved level survived the reload: a tap started level 1: {line}")
 
 
