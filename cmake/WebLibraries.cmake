@@ -32,19 +32,16 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${host
 # stb is reached through <stb/...> like the desktop's, from the same folder.
 include_directories(SYSTEM "${host_headers}")
 
-add_library(web::bullet INTERFACE IMPORTED)
-target_include_directories(web::bullet SYSTEM INTERFACE "${FLOERUNNER_WEB_LIBRARIES}/include/bullet")
-target_link_libraries(web::bullet INTERFACE
-  "${FLOERUNNER_WEB_LIBRARIES}/lib/libBulletDynamics.a"
-  "${FLOERUNNER_WEB_LIBRARIES}/lib/libBulletCollision.a"
-  "${FLOERUNNER_WEB_LIBRARIES}/lib/libLinearMath.a")
-
-add_library(web::vorbisfile INTERFACE IMPORTED)
-target_include_directories(web::vorbisfile SYSTEM INTERFACE "${FLOERUNNER_WEB_LIBRARIES}/include")
-target_link_libraries(web::vorbisfile INTERFACE
-  "${FLOERUNNER_WEB_LIBRARIES}/lib/libvorbisfile.a"
-  "${FLOERUNNER_WEB_LIBRARIES}/lib/libvorbis.a"
-  "${FLOERUNNER_WEB_LIBRARIES}/lib/libogg.a")
+# A library built by scripts/web-libraries: its headers' folder and its archives, in link order.
+function(web_library target include)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${target} SYSTEM INTERFACE "${FLOERUNNER_WEB_LIBRARIES}/${include}")
+  list(TRANSFORM ARGN PREPEND "${FLOERUNNER_WEB_LIBRARIES}/lib/lib")
+  list(TRANSFORM ARGN APPEND ".a")
+  target_link_libraries(${target} INTERFACE ${ARGN})
+endfunction()
+web_library(web::bullet include/bullet BulletDynamics BulletCollision LinearMath)
+web_library(web::vorbisfile include vorbisfile vorbis ogg)
 
 add_library(web::openal INTERFACE IMPORTED)
 target_link_options(web::openal INTERFACE "-lopenal")

@@ -169,6 +169,11 @@ class Browser:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.page("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
+    def tap(self, x, y):
+        self.touch("touchStart", x, y)
+        self.pump(0.1)
+        self.touch("touchEnd")
+
     def drag(self, x0, x1, y, seconds):
         self.touch("touchStart", x0, y)
         steps = 20
@@ -204,17 +209,20 @@ def check(condition, what):
     print(f"ok: {what}", flush=True)
 
 
+def start_level(browser, level):
+    """Taps the start screen; the console's line that says `level` started."""
+    browser.tap(195, 620)
+    line, _ = browser.wait_for_console(f'"event":"LevelStart{level}"', 20)
+    return line
+
+
 def run(browser, address, server, out):
     browser.load(address)
     browser.pump(1.0)
     browser.screenshot(out / "start.png")
     check(True, "the page loaded and drew its first frame at 390x844 (start.png)")
 
-    browser.touch("touchStart", 195, 620)
-    browser.pump(0.1)
-    browser.touch("touchEnd")
-    line, _ = browser.wait_for_console(r'"event":"LevelStart0"', 20)
-    check(True, f"a tap started level 0: {line}")
+    check(True, f"a tap started level 0: {start_level(browser, 0)}")
 
     browser.pump(0.5)
     before = browser.ship_x()
@@ -246,11 +254,8 @@ def run(browser, address, server, out):
     browser.pump(1.0)
     browser.screenshot(out / "offline.png")
     check(True, "with the server gone the page loaded from the service worker (offline.png)")
-    browser.touch("touchStart", 195, 620)
-    browser.pump(0.1)
-    browser.touch("touchEnd")
-    line, _ = browser.wait_for_console(r'"event":"LevelStart1"', 20)
-    check(True, f"the saved level survived the reload: a tap started level 1: {line}")
+    check(True, "the saved level survived the reload: a tap started level 1: " +
+          start_level(browser, 1))
 
 
 def main():

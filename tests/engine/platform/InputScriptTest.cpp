@@ -54,10 +54,13 @@ TEST(InputScriptTest, ParsesEventsPastCommentsBlankLinesAndTabs) {
         "  # an indented comment\n"
         "3 move -4.75 1e3\r\n"
         "3 key Space\n"
+        "4 move .5 2E+1\n"
+        "5 move 7. -0\n"
         "7 key Escape");
     const std::vector<InputEvent> expected = {
         {0, Kind::Down, 10.0f, 20.0f, ""},    {0, Kind::Up, 10.5f, 20.25f, ""},
         {3, Kind::Move, -4.75f, 1000.0f, ""}, {3, Kind::Key, 0.0f, 0.0f, "Space"},
+        {4, Kind::Move, 0.5f, 20.0f, ""},     {5, Kind::Move, 7.0f, -0.0f, ""},
         {7, Kind::Key, 0.0f, 0.0f, "Escape"},
     };
     EXPECT_EQ(script.Events(), expected);
@@ -119,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"YNotFinite", "5 up 3 nan", "taps.txt:1: expected a number for Y, got \"nan\""},
         BadScript{"XInfinite", "5 up -inf 3", "taps.txt:1: expected a number for X, got \"-inf\""},
         BadScript{"XHex", "5 up 0x10 3", "taps.txt:1: expected a number for X, got \"0x10\""},
+        BadScript{"XWithAPlus", "5 up +4 3", "taps.txt:1: expected a number for X, got \"+4\""},
+        BadScript{"YExponentWithoutDigits", "5 up 4 3e",
+                  "taps.txt:1: expected a number for Y, got \"3e\""},
+        BadScript{"XPointAlone", "5 up . 3", "taps.txt:1: expected a number for X, got \".\""},
         BadScript{"XOutOfRange", "5 down 1e99 3", "taps.txt:1: X 1e99 is out of range"},
         BadScript{"YBelowTheSmallestFloat", "5 down 1 1e-46",
                   "taps.txt:1: Y 1e-46 is out of range"},
