@@ -56,13 +56,32 @@ std::optional<std::string> Address(const char* name) {
     return text;
 }
 
+// The frame times floerunner_stats reports: of the last kFramesKept frames, in milliseconds, in
+// room kept from the start, so that a long play neither grows nor allocates.
+constexpr std::size_t kFramesKept = 4096;
+
+struct FrameTimes {
+    std::vector<float> kept = std::vector<float>(kFramesKept);
+    std::size_t count = 0;
+
+    void Add(float milliseconds) { kept[count++ % kFramesKept] = milliseconds; }
+    float Median() const {
+        std::vector<float> values(kept.begin(), kept.begin() + std::min(count, kFramesKept));
+        if (values.empty()) {
+            return 0.0f;
+        }
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+};
+
 struct Page {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<floerunner::bot::Bot> player;
     double lastFrame = 0.0;
-    // Milliseconds each Step took and between frames, for floerunner_stats.
-    std::vector<float> steps;
-    std::vector<float> intervals;
+    // How long each Step took, and the time from one frame to the next.
+    FrameTimes steps;
+    FrameTimes intervals;
     double firstFrameAt = 0.0;
 };
 
@@ -77,7 +96,7 @@ void Frame() {
     // The engine caps a long frame (a page that was hidden) itself.
     const float dt = page.lastFrame > 0.0 ? float((now - page.lastFrame) / 1000.0) : 1.0f / 60.0f;
     if (page.lastFrame > 0.0) {
-        page.intervals.push_back(float(now - page.lastFrame));
+        page.intervals.Add(float(now - page.lastFrame));
     }
     page.lastFrame = now;
     if (page.player) {
@@ -85,7 +104,7 @@ void Frame() {
     }
     page.session->Step(dt);
     const double done = emscripten_get_now();
-    page.steps.push_back(float(done - now));
+    page.steps.Add(float(done - now));
     if (page.firstFrameAt == 0.0) {
         page.firstFrameAt = done;
         std::printf("floerunner: first frame drawn %.0f ms after the page began loading\n", done);
@@ -114,8 +133,7 @@ void Open() {
     try {
         page.session = std::make_unique<GameSession>(options);
     } catch (const FloeRunner::SessionError& e) {
-        std::fprintf(stderr, "floerunner: %s\n", e.what());
-        EM_ASM({ document.body.dataset.failed = UTF8ToString($0); }, e.what());
+        std::fprintf(stderr, "floerunner: %s\n", e.what());  // the page shows it
         return;
     }
     platform::AnalyticsService::SetLogFile("/dev/stdout");
@@ -130,14 +148,6 @@ void Open() {
     emscripten_set_main_loop(Frame, 0, false);
 }
 
-float Median(std::vector<float> values) {
-    if (values.empty()) {
-        return 0.0f;
-    }
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 // For tests and measurements from the page: the game's state dump and the frame times, as JSON.
@@ -150,10 +160,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floerunner_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floerunner_stats() {
     static std::string text;
     const Page& page = ThePage();
-    text = nlohmann::json{{"frames", page.steps.size()},
+    text = nlohmann::json{{"frames", page.steps.count},
                           {"first_frame_ms", page.firstFrameAt},
-                          {"median_step_ms", Median(page.steps)},
-                          {"median_interval_ms", Median(page.intervals)}}
+                          {"median_step_ms", page.steps.Median()},
+                          {"median_interval_ms", page.intervals.Median()}}
                .dump();
     return text.c_str();
 }
