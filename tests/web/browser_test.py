@@ -86,6 +86,11 @@ class Browser:
             self.page(method)
         self.page("Emulation.setDeviceMetricsOverride", PHONE)
         self.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        # A headless browser has no motor: the page's vibration calls are recorded instead.
+        self.page("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.vibrations = [];
+            navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+        """})
 
     def close(self):
         self._process.kill()
@@ -216,13 +221,32 @@ def start_level(browser, level):
     return line
 
 
+def sound_state(browser):
+    return browser.evaluate("AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'")
+
+
+def canvas_size(browser):
+    return browser.evaluate("[canvas.width, canvas.height]")
+
+
 def run(browser, address, server, out):
     browser.load(address)
     browser.pump(1.0)
     browser.screenshot(out / "start.png")
     check(True, "the page loaded and drew its first frame at 390x844 (start.png)")
+    size = canvas_size(browser)
+    check(size == [780, 1688], f"the canvas fills the page at its pixel density: {size}")
+    before = sound_state(browser)
 
     check(True, f"a tap started level 0: {start_level(browser, 0)}")
+    # Resuming is asynchronous: the audio device starts in its own time.
+    for _ in range(20):
+        after = sound_state(browser)
+        if after == "running":
+            break
+        browser.pump(0.25)
+    check(before == "suspended" and after == "running",
+          f"the sound, suspended until the first touch, runs after it: {before} -> {after}")
 
     browser.pump(0.5)
     before = browser.ship_x()
@@ -247,6 +271,13 @@ def run(browser, address, server, out):
         return (await cache.keys()).length;
     })()""")
     check(kept == 8, f"the service worker keeps the page's 8 files ({kept})")
+    vibrations = browser.evaluate("window.vibrations")
+    check([50, 50, 50] in vibrations, f"the win vibrated twice: {vibrations}")
+
+    browser.page("Emulation.setDeviceMetricsOverride", {**PHONE, "width": 430, "height": 932})
+    browser.pump(1.0)
+    size = canvas_size(browser)
+    check(size == [860, 1864], f"the canvas follows a resize of the page: {size}")
 
     server.kill()
     server.wait()
