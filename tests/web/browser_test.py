@@ -3,12 +3,14 @@
 
     tests/web/browser_test.py [PAGE_FOLDER] [--out DIR]   (default: build-web, DIR PAGE/test)
 
-1. Serves the page and loads it at a phone's size (390x844, touch): the game draws, the start
-   screen is kept as start.png.
-2. Taps: the console shows that level 0 started. A finger drags left, then the mouse drags
-   right: the ship (the object with the PlayerController) moves each way; play.png.
-3. Loads the page with ?autoplay: the bot wins level 0, and the console shows the win and the
-   progress written to the browser's storage; the frame times are printed.
+1. Serves the page and loads it at a phone's size (390x844, pixel density 2, touch): the game
+   draws, the canvas fills the page (start.png).
+2. Taps: the console shows that level 0 started, and the sound, suspended until then, runs. A
+   finger drags left, then the mouse drags right: the ship (the object with the
+   PlayerController) moves each way (play.png).
+3. Loads the page with ?autoplay: the bot wins level 0, and the console shows the win and then
+   the progress written to the browser's storage; the frame times are printed. The service
+   worker keeps the page's files, the win vibrated, and the canvas follows a resize.
 4. Stops the server, so that the network is gone, and loads the page again: the service worker
    serves it, the game draws (offline.png), and a tap starts level 1: the saved level was kept.
 
