@@ -7,7 +7,9 @@
    draws, the canvas fills the page (start.png).
 2. Taps: the console shows that level 0 started, and the sound, suspended until then, runs. A
    finger drags left, then the mouse drags right: the ship (the object with the
-   PlayerController) moves each way (play.png).
+   PlayerController) moves each way (play.png). Another tab in front hides the page: the pause
+   stores the progress and suspends the sound; shown again, the page has the focus back (the
+   social stand-in activates the app) and the sound runs.
 3. Loads the page with ?autoplay: the bot wins level 0, and the console shows the win and then
    the progress written to the browser's storage; the frame times are printed. The service
    worker keeps the page's files, the win vibrated, and the canvas follows a resize.
@@ -187,7 +189,7 @@ class Browser:
         for i in range(1, steps + 1):
             self.touch("touchMove", x0 + (x1 - x0) * i / steps, y)
             self.pump(seconds / steps)
-        self.pump(0.3)
+        self.pump(0.5)
         self.touch("touchEnd")
 
     def mouse_drag(self, x0, x1, y, seconds):
@@ -199,8 +201,27 @@ class Browser:
         for i in range(1, steps + 1):
             send("mouseMoved", x0 + (x1 - x0) * i / steps, 1)
             self.pump(seconds / steps)
-        self.pump(0.3)
+        self.pump(0.5)
         send("mouseReleased", x1, 0)
+
+    def ship_x_when(self, holds, timeout=5.0):
+        """The ship's x once `holds` it (the ship turns in its own time; a slow machine's frames
+        are few), or as it is after `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        x = self.ship_x()
+        while not holds(x) and time.monotonic() < deadline:
+            self.pump(0.2)
+            x = self.ship_x()
+        return x
+
+    def hide(self):
+        """Opens another tab in front, which hides the page; show() brings it back."""
+        self._other = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.call("Target.activateTarget", {"targetId": self._other})
+
+    def show(self):
+        self.page("Page.bringToFront")
+        self.call("Target.closeTarget", {"targetId": self._other})
 
     def ship_x(self):
         state = json.loads(self.evaluate("UTF8ToString(_floerunner_state())"))
@@ -252,14 +273,29 @@ def run(browser, address, server, out):
 
     browser.pump(0.5)
     before = browser.ship_x()
-    browser.drag(195, 60, 620, 0.4)
-    left = browser.ship_x()
-    browser.mouse_drag(60, 330, 620, 0.4)
-    right = browser.ship_x()
+    # Slow enough for a few frames on a busy machine's software GL.
+    browser.drag(195, 60, 620, 1.0)
+    left = browser.ship_x_when(lambda x: x < before - 0.3)
+    browser.mouse_drag(60, 330, 620, 1.0)
+    right = browser.ship_x_when(lambda x: x > left + 0.3)
     browser.screenshot(out / "play.png")
     check(left < before - 0.3 and right > left + 0.3,
           f"a finger dragged the ship left, the mouse right: x {before:.2f} -> {left:.2f} -> "
           f"{right:.2f}")
+
+    since = len(browser.console)
+    browser.hide()
+    browser.wait_for_console(r"stored data written to the browser's storage", 20, since=since)
+    hidden = (browser.evaluate("document.visibilityState"), sound_state(browser))
+    check(hidden == ("hidden", "suspended"),
+          f"a hidden page pauses: the progress is stored and the sound suspended {hidden}")
+    since = len(browser.console)
+    browser.show()
+    # The focus back makes the social service's stand-in activate the app again.
+    browser.wait_for_console(r'"call":"activate"', 20, since=since)
+    shown = (browser.evaluate("document.visibilityState"), sound_state(browser))
+    check(shown == ("visible", "running"),
+          f"shown again, the page has the focus back and the sound runs {shown}")
 
     browser.load(address + "?autoplay")
     _, won = browser.wait_for_console(r'"event":"LevelWin0"', 180)
