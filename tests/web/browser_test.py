@@ -184,25 +184,29 @@ class Browser:
         self.touch("touchEnd")
 
     def drag(self, x0, x1, y, seconds):
-        self.touch("touchStart", x0, y)
-        steps = 20
-        for i in range(1, steps + 1):
-            self.touch("touchMove", x0 + (x1 - x0) * i / steps, y)
-            self.pump(seconds / steps)
-        self.pump(0.5)
-        self.touch("touchEnd")
+        """A finger from x0 to x1 at height y."""
+        kinds = {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}
+        self._drag(lambda kind, x: self.touch(kinds[kind], x, y), x0, x1, seconds)
 
     def mouse_drag(self, x0, x1, y, seconds):
-        def send(kind, x, buttons):
-            self.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+        """The mouse's left button from x0 to x1 at height y."""
+        kinds = {"down": ("mousePressed", 1), "move": ("mouseMoved", 1), "up": ("mouseReleased", 0)}
+
+        def send(kind, x):
+            event, buttons = kinds[kind]
+            self.page("Input.dispatchMouseEvent", {"type": event, "x": x, "y": y, "button": "left",
                                                    "buttons": buttons, "clickCount": 1})
-        send("mousePressed", x0, 1)
+        self._drag(send, x0, x1, seconds)
+
+    def _drag(self, send, x0, x1, seconds):
+        """`send(kind, x)` for "down", 20 "move"s spread over `seconds`, a rest, and "up"."""
+        send("down", x0)
         steps = 20
         for i in range(1, steps + 1):
-            send("mouseMoved", x0 + (x1 - x0) * i / steps, 1)
+            send("move", x0 + (x1 - x0) * i / steps)
             self.pump(seconds / steps)
         self.pump(0.5)
-        send("mouseReleased", x1, 0)
+        send("up", x1)
 
     def ship_x_when(self, holds, timeout=5.0):
         """The ship's x once `holds` it (the ship turns in its own time; a slow machine's frames
@@ -244,8 +248,15 @@ def start_level(browser, level):
     return line
 
 
-def sound_state(browser):
-    return browser.evaluate("AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'")
+def sound_state(browser, expected=None):
+    """The state of the page's Web Audio: once it is `expected` (resuming and suspending take
+    their time), or as it is after 5 s."""
+    for _ in range(20):
+        state = browser.evaluate("AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'")
+        if expected is None or state == expected:
+            break
+        browser.pump(0.25)
+    return state
 
 
 def canvas_size(browser):
@@ -262,12 +273,7 @@ def run(browser, address, server, out):
     before = sound_state(browser)
 
     check(True, f"a tap started level 0: {start_level(browser, 0)}")
-    # Resuming is asynchronous: the audio device starts in its own time.
-    for _ in range(20):
-        after = sound_state(browser)
-        if after == "running":
-            break
-        browser.pump(0.25)
+    after = sound_state(browser, "running")
     check(before == "suspended" and after == "running",
           f"the sound, suspended until the first touch, runs after it: {before} -> {after}")
 
@@ -286,14 +292,14 @@ def run(browser, address, server, out):
     since = len(browser.console)
     browser.hide()
     browser.wait_for_console(r"stored data written to the browser's storage", 20, since=since)
-    hidden = (browser.evaluate("document.visibilityState"), sound_state(browser))
+    hidden = (browser.evaluate("document.visibilityState"), sound_state(browser, "suspended"))
     check(hidden == ("hidden", "suspended"),
           f"a hidden page pauses: the progress is stored and the sound suspended {hidden}")
     since = len(browser.console)
     browser.show()
     # The focus back makes the social service's stand-in activate the app again.
     browser.wait_for_console(r'"call":"activate"', 20, since=since)
-    shown = (browser.evaluate("document.visibilityState"), sound_state(browser))
+    shown = (browser.evaluate("document.visibilityState"), sound_state(browser, "running"))
     check(shown == ("visible", "running"),
           f"shown again, the page has the focus back and the sound runs {shown}")
 
