@@ -183,34 +183,37 @@ class Browser:
         self.pump(0.1)
         self.touch("touchEnd")
 
-    def drag(self, x0, x1, y, seconds):
-        """A finger from x0 to x1 at height y."""
+    def drag(self, x0, x1, y, seconds, holds):
+        """A finger from x0 to x1 at height y, held until `holds` the ship's x (or 5 s): that x."""
         kinds = {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}
-        self._drag(lambda kind, x: self.touch(kinds[kind], x, y), x0, x1, seconds)
+        return self._drag(lambda kind, x: self.touch(kinds[kind], x, y), x0, x1, seconds, holds)
 
-    def mouse_drag(self, x0, x1, y, seconds):
-        """The mouse's left button from x0 to x1 at height y."""
+    def mouse_drag(self, x0, x1, y, seconds, holds):
+        """The same with the mouse's left button."""
         kinds = {"down": ("mousePressed", 1), "move": ("mouseMoved", 1), "up": ("mouseReleased", 0)}
 
         def send(kind, x):
             event, buttons = kinds[kind]
             self.page("Input.dispatchMouseEvent", {"type": event, "x": x, "y": y, "button": "left",
                                                    "buttons": buttons, "clickCount": 1})
-        self._drag(send, x0, x1, seconds)
+        return self._drag(send, x0, x1, seconds, holds)
 
-    def _drag(self, send, x0, x1, seconds):
-        """`send(kind, x)` for "down", 20 "move"s spread over `seconds`, a rest, and "up"."""
+    def _drag(self, send, x0, x1, seconds, holds):
+        """`send(kind, x)` for "down", 20 "move"s spread over `seconds`, and "up" once the ship
+        has followed: a busy machine's frames are few, and a release seen in the same frame as
+        the last moves would lose them."""
         send("down", x0)
         steps = 20
         for i in range(1, steps + 1):
             send("move", x0 + (x1 - x0) * i / steps)
             self.pump(seconds / steps)
-        self.pump(0.5)
+        x = self.ship_x_when(holds)
         send("up", x1)
+        return x
 
     def ship_x_when(self, holds, timeout=5.0):
-        """The ship's x once `holds` it (the ship turns in its own time; a slow machine's frames
-        are few), or as it is after `timeout` seconds."""
+        """The ship's x once `holds` it (the ship turns in its own time), or as it is after
+        `timeout` seconds."""
         deadline = time.monotonic() + timeout
         x = self.ship_x()
         while not holds(x) and time.monotonic() < deadline:
@@ -279,11 +282,11 @@ def run(browser, address, server, out):
 
     browser.pump(0.5)
     before = browser.ship_x()
-    # Slow enough for a few frames on a busy machine's software GL.
-    browser.drag(195, 60, 620, 1.0)
-    left = browser.ship_x_when(lambda x: x < before - 0.3)
-    browser.mouse_drag(60, 330, 620, 1.0)
-    right = browser.ship_x_when(lambda x: x > left + 0.3)
+    left = browser.drag(195, 60, 620, 1.0, lambda x: x < before - 0.3)
+    # A mouse press right after a touch was lost now and then on a busy machine (the browser
+    # seems to take it for the touch's copy): a user's hand takes longer to change anyway.
+    browser.pump(1.5)
+    right = browser.mouse_drag(60, 330, 620, 1.0, lambda x: x > left + 0.3)
     browser.screenshot(out / "play.png")
     check(left < before - 0.3 and right > left + 0.3,
           f"a finger dragged the ship left, the mouse right: x {before:.2f} -> {left:.2f} -> "
