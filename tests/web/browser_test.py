@@ -183,12 +183,12 @@ class Browser:
         self.pump(0.1)
         self.touch("touchEnd")
 
-    def drag(self, x0, x1, y, seconds, holds):
+    def drag(self, x0, x1, y, holds):
         """A finger from x0 to x1 at height y, held until `holds` the ship's x (or 5 s): that x."""
         kinds = {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}
-        return self._drag(lambda kind, x: self.touch(kinds[kind], x, y), x0, x1, seconds, holds)
+        return self._drag(lambda kind, x: self.touch(kinds[kind], x, y), x0, x1, holds)
 
-    def mouse_drag(self, x0, x1, y, seconds, holds):
+    def mouse_drag(self, x0, x1, y, holds):
         """The same with the mouse's left button."""
         kinds = {"down": ("mousePressed", 1), "move": ("mouseMoved", 1), "up": ("mouseReleased", 0)}
 
@@ -196,20 +196,34 @@ class Browser:
             event, buttons = kinds[kind]
             self.page("Input.dispatchMouseEvent", {"type": event, "x": x, "y": y, "button": "left",
                                                    "buttons": buttons, "clickCount": 1})
-        return self._drag(send, x0, x1, seconds, holds)
+        return self._drag(send, x0, x1, holds)
 
-    def _drag(self, send, x0, x1, seconds, holds):
-        """`send(kind, x)` for "down", 20 "move"s spread over `seconds`, and "up" once the ship
-        has followed: a busy machine's frames are few, and a release seen in the same frame as
-        the last moves would lose them."""
+    def _drag(self, send, x0, x1, holds):
+        """`send(kind, x)` for "down", ten "move"s and "up", each in a frame of its own (a busy
+        machine's frames are long): the ship steers by the travel between frames, so moves in
+        the press's frame are lost, and a press in the frame of the last release is no new
+        press. The release waits until the ship has followed."""
         send("down", x0)
-        steps = 20
+        self.wait_frames(2)
+        steps = 10
         for i in range(1, steps + 1):
             send("move", x0 + (x1 - x0) * i / steps)
-            self.pump(seconds / steps)
+            self.wait_frames(1)
         x = self.ship_x_when(holds)
         send("up", x1)
+        self.wait_frames(2)
         return x
+
+    def wait_frames(self, count, timeout=20.0):
+        """Until the page has stepped `count` more frames."""
+        def frames():
+            return json.loads(self.evaluate("UTF8ToString(_floerunner_stats())"))["frames"]
+        target = frames() + count
+        deadline = time.monotonic() + timeout
+        while frames() < target:
+            if time.monotonic() >= deadline:
+                raise Failure(f"the page stepped no frame in {timeout} s")
+            self.pump(0.02)
 
     def ship_x_when(self, holds, timeout=5.0):
         """The ship's x once `holds` it (the ship turns in its own time), or as it is after
@@ -282,11 +296,8 @@ def run(browser, address, server, out):
 
     browser.pump(0.5)
     before = browser.ship_x()
-    left = browser.drag(195, 60, 620, 1.0, lambda x: x < before - 0.3)
-    # A mouse press right after a touch was lost now and then on a busy machine (the browser
-    # seems to take it for the touch's copy): a user's hand takes longer to change anyway.
-    browser.pump(1.5)
-    right = browser.mouse_drag(60, 330, 620, 1.0, lambda x: x > left + 0.3)
+    left = browser.drag(195, 60, 620, lambda x: x < before - 0.3)
+    right = browser.mouse_drag(60, 330, 620, lambda x: x > left + 0.3)
     browser.screenshot(out / "play.png")
     check(left < before - 0.3 and right > left + 0.3,
           f"a finger dragged the ship left, the mouse right: x {before:.2f} -> {left:.2f} -> "
