@@ -74,8 +74,11 @@ class Browser:
             os.dup2(to_browser_read, 3)
             os.dup2(from_browser_write, 4)
 
+        # Chromium's own temporary files go with the profile, which the test removes.
+        scratch = Path(profile) / "tmp"
+        scratch.mkdir()
         self._process = subprocess.Popen([chromium, *flags, "about:blank"], preexec_fn=fds,
-                                         pass_fds=(3, 4),
+                                         pass_fds=(3, 4), env={**os.environ, "TMPDIR": str(scratch)},
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL)
         os.close(to_browser_read)
